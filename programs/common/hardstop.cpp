@@ -13,9 +13,25 @@ std::string negativeCountText(std::string_view file, int point) {
   return " count below 0 in the experiment file " + std::string(file) + " (point " + std::to_string(point) + ") !";
 }
 
-std::string shortWindowText(std::string_view file, std::string_view lower, std::string_view upper) {
-  return " fewer than " + std::to_string(kMinCompared) + " points of the experiment file " + std::string(file) +
-         " lie between " + std::string(lower) + " and " + std::string(upper) + " to compare with !";
+std::string refusedWindow(numlib::Span1<const float> E, int J1, int J2, float floor, const ComparedCounts& c) {
+  constexpr int kMinCompared = 3;
+  int n = 0;
+  bool equal = true;
+  float first = 0;
+  for (int j = J1; j <= J2; ++j) {
+    if (!(E(j) > floor)) continue;
+    if (n == 0) first = E(j);
+    equal = equal && E(j) == first;
+    ++n;
+  }
+  const std::string counts(c.counts), file(c.file), lower(c.lower), upper(c.upper), above(c.above);
+  if (n < kMinCompared)
+    return " fewer than " + std::to_string(kMinCompared) + " points of the experiment file " + file + " with a " +
+           counts + " above " + above + " lie between " + lower + " and " + upper + " to compare with !";
+  if (equal)
+    return " all " + counts + "s of the experiment file " + file + " above " + above + " between " + lower + " and " +
+           upper + " are equal: nothing to compare with !";
+  return {};
 }
 
 }  // namespace common
