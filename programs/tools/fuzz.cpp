@@ -191,7 +191,9 @@ std::vector<std::string> inputFiles(const fs::path& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string ext = e.path().extension().string();
-    if (e.is_regular_file() && ext != ".md" && ext != ".sh") out.push_back(e.path().filename().string());
+    const std::string name = e.path().filename().string();
+    // The axis file belongs to the front end: no console program reads it.
+    if (e.is_regular_file() && ext != ".md" && ext != ".sh" && name != "AXISF.INP") out.push_back(name);
   }
   std::sort(out.begin(), out.end());
   return out;

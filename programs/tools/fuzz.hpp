@@ -24,7 +24,8 @@ class Rng {
 };
 
 // The input files of a working directory: every regular file but the
-// documentation and scripts (*.md, *.sh), sorted by name.
+// documentation and scripts (*.md, *.sh) and the front end's "AXISF.INP",
+// sorted by name.
 std::vector<std::string> inputFiles(const std::filesystem::path& dir);
 
 // One mutation of one file's text, described for the report.

@@ -334,8 +334,7 @@ TEST_F(Runs, RealZeprinComputesTheShippedFilmAndTheViewReadsItsSpectra) {
   SetProgramFolder(NRS_BIN_DIR);
   nrstest::copyExample(dir, "fe57-film");
   view->OnGetPreviousSettings();
-  EXPECT_EQ(messages(), (std::vector<CString>{"CAN NOT FIND FILE: MOLVEC.INP", "CAN NOT FIND FILE: AXISF.INP",
-                                              "can not find file: FilCEM.INP"}));
+  EXPECT_EQ(messages(), (std::vector<CString>{"CAN NOT FIND FILE: MOLVEC.INP", "can not find file: FilCEM.INP"}));
   EXPECT_EQ(view->m_ModelDlg.m_NSPC, 3);
   EXPECT_EQ(view->m_GeneralDlg.m_NNN, 2);
   view->OnRunTimeSpectra();
@@ -466,5 +465,53 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   EXPECT_EQ(rowsOf("CEMfit.res", 4)[0][2], c.totcur[0]);
   EXPECT_LT(view->m_eps.EpsCEMn, view->m_eps.EpsCEM);
 }
+
+// Every shipped example, as a new user first sees it: its settings read,
+// its program run, and its curves drawn on the axes of its own "AXISF.INP"
+// with a labelled Y scale and an X range that holds every point.
+struct ShippedView {
+  const char* example;
+  void (CKAVOLDView::*run)();
+  std::pair<float, float> (*abscissae)(const CKAVOLDView&);  // first and last point drawn
+};
+
+std::pair<float, float> timeRange(const CKAVOLDView& v) {
+  const TimeCurves& t = v.m_time;
+  return {t.tcur[0][0], t.tcur[t.ncur[0] - 1][0]};
+}
+std::pair<float, float> anglesRange(const CKAVOLDView& v) { return {v.m_refl.aexp[0], v.m_refl.aexp[v.m_refl.nexp - 1]}; }
+std::pair<float, float> velocityRange(const CKAVOLDView& v) { return {v.m_cems.v[0], v.m_cems.v[v.m_cems.n - 1]}; }
+
+class ShippedAxes : public RealRuns, public ::testing::WithParamInterface<ShippedView> {};
+
+TEST_P(ShippedAxes, CurvesAreDrawnOnALabelledScale) {
+  const ShippedView& e = GetParam();
+  prepare(e.example);
+  (view->*e.run)();
+  hooks::resizeWindow(*view, 665, 460);
+  hooks::DrawLog log;
+  hooks::setDrawLog(&log);
+  view->Invalidate();
+  EXPECT_TRUE(hooks::renderPng(*view, (dir.path() / "view.png").string()));
+  hooks::setDrawLog(nullptr);
+  int yLabels = 0;  // right-aligned left of the box, inside its height
+  for (const auto& op : log.of(hooks::DrawOp::Kind::Text)) yLabels += op.x0 < 40 && op.y0 >= 0 && op.y0 <= 420;
+  EXPECT_GE(yLabels, 3) << e.example;
+  const auto [first, last] = e.abscissae(*view);
+  EXPECT_LE(view->m_axes.Xini, first) << e.example;
+  EXPECT_GE(view->m_axes.Xfin, last) << e.example;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedAxes,
+                         ::testing::Values(ShippedView{"fe57-film", &CKAVOLDView::OnRunTimeSpectra, timeRange},
+                                           ShippedView{"fe57-fit", &CKAVOLDView::OnRunTimeSpectra, timeRange},
+                                           ShippedView{"fe57-delayed", &CKAVOLDView::OnRunDelayed, anglesRange},
+                                           ShippedView{"fe-si-multilayer", &CKAVOLDView::OnRunPrompt, anglesRange},
+                                           ShippedView{"fe57-cems", &CKAVOLDView::OnRunCems, velocityRange}),
+                         [](const auto& info) {
+                           std::string name = info.param.example;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
