@@ -54,21 +54,25 @@ constexpr float kTimeRounding = 0.0015f;  // ns
 // the first file, slot by slot: a record that stands at another time would
 // have its count placed at a time it was not measured at.  A file may end
 // earlier below the comparison window (JZ1 is its first point); the slots it
-// leaves hold no count.  The first record that differs, or is missing inside
-// the window, is named, in the order of the file.
+// leaves hold no count.  The first record that differs is named, in the
+// order of the file, or the record at which the window starts.
 void checkTimes(const std::string& name, int records, const ExperimentList& e, const TimeExperiment& x) {
+  const auto first = [&](int i) { return nanoseconds(x.times(i)) + " as in the first file " + e.name[0]; };
+  const auto refuse = [](const std::string& why) {
+    common::hardStop(why + ": every file is compared at the first file's times !");
+  };
   for (int i = x.MEXP; i >= 1; --i) {
     const int m = kExpSlots + 1 - (x.JZ + i - 1);
+    if (m > records) {
+      if (i < x.JZ1) return;
+      const int start = kExpSlots + 1 - (x.JZ + x.JZ1 - 1);
+      refuse(" the experiment file " + name + " ends before record " + std::to_string(start) + " (" + first(x.JZ1) +
+             "), where the comparison window starts");
+    }
     const float t = x.XXA(x.JZ + i - 1);
-    const bool ended = m > records;
-    if (ended && i < x.JZ1) return;
-    if (!ended && std::abs(t - x.times(i)) <= kTimeRounding) continue;
-    const std::string first = nanoseconds(x.times(i)) + " as in the first file " + e.name[0];
-    const std::string why = ended ? " the experiment file " + name + " ends before record " + std::to_string(m) +
-                                        " (" + first + "), inside the comparison window"
-                                  : " time of record " + std::to_string(m) + " of the experiment file " + name +
-                                        " is " + nanoseconds(t) + ", not " + first;
-    common::hardStop(why + ": every file is compared at the first file's times !");
+    if (std::abs(t - x.times(i)) > kTimeRounding)
+      refuse(" time of record " + std::to_string(m) + " of the experiment file " + name + " is " + nanoseconds(t) +
+             ", not " + first(i));
   }
 }
 

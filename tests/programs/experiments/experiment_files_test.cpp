@@ -132,7 +132,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
                    [](Records& r) { std::erase_if(r, [](auto& f) { return f[0] < 41 || f[0] > 118; }); })},
       {"ZEPRIN", "fe57-fit", {},
        " the experiment file fe57_3.4mrad.dat ends before record 194 (14.281 ns as in the first file fe57_2.8mrad.dat),"
-       " inside the comparison window",
+       " where the comparison window starts: every file is compared at the first file's times !",
        editRecords("fe57_3.4mrad.dat", [](Records& r) { std::erase_if(r, [](auto& f) { return f[0] < 15; }); })},
       // The compared stretch starts at the first file's last record at 0.1 ns or later.
       {"ZEPRIN", "fe57-fit", {}, " the experiment file fe57_2.8mrad.dat has no record at 0.1 ns or later to compare",
