@@ -51,26 +51,33 @@ std::string nanoseconds(float t) {
 constexpr float kTimeRounding = 0.0015f;  // ns
 
 // Every file is compared, and its curve file drawn, at the compared times of
-// the first file, slot by slot: a file whose records stand at other times
-// would have its counts placed at times they were not measured at.  The
-// first record that differs, in the order of the file, is named.
+// the first file, slot by slot: a record that stands at another time would
+// have its count placed at a time it was not measured at.  A file may end
+// earlier below the comparison window (JZ1 is its first point); the slots it
+// leaves hold no count.  The first record that differs is named, in the
+// order of the file, or the record at which the window starts.
 void checkTimes(const std::string& name, int records, const ExperimentList& e, const TimeExperiment& x) {
+  const auto first = [&](int i) { return nanoseconds(x.times(i)) + " as in the first file " + e.name[0]; };
+  const auto refuse = [](const std::string& why) {
+    common::hardStop(why + ": every file is compared at the first file's times !");
+  };
   for (int i = x.MEXP; i >= 1; --i) {
     const int m = kExpSlots + 1 - (x.JZ + i - 1);
+    if (m > records) {
+      if (i < x.JZ1) return;
+      const int start = kExpSlots + 1 - (x.JZ + x.JZ1 - 1);
+      refuse(" the experiment file " + name + " ends before record " + std::to_string(start) + " (" + first(x.JZ1) +
+             "), where the comparison window starts");
+    }
     const float t = x.XXA(x.JZ + i - 1);
-    const bool ended = m > records;
-    if (!ended && std::abs(t - x.times(i)) <= kTimeRounding) continue;
-    const std::string first = nanoseconds(x.times(i)) + " as in the first file " + e.name[0];
-    const std::string why = ended ? " the experiment file " + name + " ends before record " + std::to_string(m) +
-                                        " (" + first + ")"
-                                  : " time of record " + std::to_string(m) + " of the experiment file " + name +
-                                        " is " + nanoseconds(t) + ", not " + first;
-    common::hardStop(why + ": every file is compared at the first file's times !");
+    if (std::abs(t - x.times(i)) > kTimeRounding)
+      refuse(" time of record " + std::to_string(m) + " of the experiment file " + name + " is " + nanoseconds(t) +
+             ", not " + first(i));
   }
 }
 
 // The compared stretch JZ..JZF and the merit window, from the first file.
-void findStretch(fio::Unit& log, float XEXP1, float XEXP2, TimeExperiment& x) {
+void findStretch(fio::Unit& log, const std::string& name, float XEXP1, float XEXP2, TimeExperiment& x) {
   x.JZ = 1;
   x.JZF = 0;
   int lo = 0, hi = 0;
@@ -83,6 +90,10 @@ void findStretch(fio::Unit& log, float XEXP1, float XEXP2, TimeExperiment& x) {
     if (t < XEXP1) lo = J;
     if (t < XEXP2) hi = J;
   }
+  // Times fall from record to record: the stretch starts at the last record
+  // at 0.1 ns or later, and without one there is nothing to compare.
+  if (x.JZ > kExpSlots)
+    common::hardStop(" the experiment file " + name + " has no record at 0.1 ns or later to compare with !");
   log.print(" JZF=", x.JZF);
   x.MEXP = x.JZF - x.JZ + 1;
   x.JZ1 = lo - x.JZ + 1;
@@ -135,7 +146,7 @@ void RDEXPER(fio::Unit& log, const ExperimentList& e, const common::CalcParams& 
   for (int j = 1; j <= e.NEXP; ++j) {
     const std::string& name = e.name[j - 1];
     const int records = readFile(log, name, x);
-    if (j == 1) findStretch(log, p.XEXP1, p.XEXP2, x);
+    if (j == 1) findStretch(log, name, p.XEXP1, p.XEXP2, x);
     const numlib::Span1<const float> stretch = x.counts.span().tail(x.JZ, x.MEXP);
     if (j > 1 && j <= NSPC) checkTimes(name, records, e, x);
     // Without a weight a file's merit does not count, but an empty window

@@ -64,6 +64,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   const std::string intMin = " -2147483648 ";
   const std::string noMerit = " no pass of the run gave a finite merit: nothing was fitted !";
   const Edit cemsPower{"ZEPRIN.INP", "\t 0 \t JFIT", "\t 3 \t JFIT"};
+  const auto firstFile = [](std::string text) {
+    return [=](const nrstest::TempDir& dir) { dir.write("fe57_2.8mrad.dat", text); };
+  };
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", {{"fe57_2.8mrad.dat", "    160.453        23", "    160.453        -1"}},
        " count below 0 in the experiment file fe57_2.8mrad.dat (point 20) !"},
@@ -127,8 +130,16 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit", {}, " time of record 1 of the experiment file fe57_3.4mrad.dat is 117.610 ns, not 176.414",
        editRecords("fe57_3.4mrad.dat",
                    [](Records& r) { std::erase_if(r, [](auto& f) { return f[0] < 41 || f[0] > 118; }); })},
-      {"ZEPRIN", "fe57-fit", {}, " the experiment file fe57_3.4mrad.dat ends before record 200 (10.081 ns as in",
-       editRecords("fe57_2.8mrad.dat", [](Records& r) { r.push_back(r.back()); })},
+      {"ZEPRIN", "fe57-fit", {},
+       " the experiment file fe57_3.4mrad.dat ends before record 194 (14.281 ns as in the first file fe57_2.8mrad.dat),"
+       " where the comparison window starts: every file is compared at the first file's times !",
+       editRecords("fe57_3.4mrad.dat", [](Records& r) { std::erase_if(r, [](auto& f) { return f[0] < 15; }); })},
+      // The compared stretch starts at the first file's last record at 0.1 ns or later.
+      {"ZEPRIN", "fe57-fit", {}, " the experiment file fe57_2.8mrad.dat has no record at 0.1 ns or later to compare",
+       firstFile("")},
+      {"ZEPRIN", "fe57-fit", {}, " the experiment file fe57_2.8mrad.dat has no record at 0.1 ns or later to compare",
+       firstFile(" 0.099 5\n")},
+      {"ZEPRIN", "fe57-fit", {}, " fewer than 3 points of the experiment file fe57_2.8mrad.dat", firstFile(" 0.1 5\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.message);
@@ -143,24 +154,27 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
 }
 
 // Records a fit never uses are read and change nothing: times repeated
-// after the compared stretch of a time spectrum (the last record twice, two
-// padding records at 0 ns) or ahead of it (two at 180 ns), a second file's
-// times off in their last decimal, values beyond the JEXPC channels of a
-// CEMS spectrum.  A time repeated inside the window is compared as any
-// other point; a spectrum whose merit has the weight 0 is not compared, and
-// may be flat.
+// after the compared stretch of a time spectrum (the last record twice in
+// one file only, two padding records at 0 ns) or ahead of it (two at 180
+// ns), a second file's times off in their last decimal, a second file that
+// ends below the comparison window or at its first time, 14.281 ns (its
+// missing points hold no count), values beyond the JEXPC channels of a CEMS
+// spectrum.  A time repeated inside the window is compared as any other
+// point; a spectrum whose merit has the weight 0 is not compared, and may be
+// flat.
 TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
-  // `file` as the run on the example changed by `prepare` writes it, and as the unchanged one does.
-  const auto unchanged = [](const char* program, const char* example, const char* file, const Prepare& prepare) {
-    std::string text[2];
-    for (int i = 0; i < 2; ++i) {
+  // `file` as the runs on the example changed by each of `prepares` write it, and as the unchanged one does.
+  const auto unchanged = [](const char* program, const char* example, const char* file,
+                            const std::vector<Prepare>& prepares) {
+    const auto run = [&](const Prepare& prepare) {
       nrstest::TempDir dir;
       nrstest::copyExample(dir, example);
-      if (i == 0) prepare(dir);
-      EXPECT_EQ(nrstest::runProgram(program).status, 0) << program << " " << i;
-      text[i] = dir.read(file);
-    }
-    EXPECT_EQ(text[0], text[1]) << file;
+      if (prepare) prepare(dir);
+      EXPECT_EQ(nrstest::runProgram(program).status, 0) << program;
+      return dir.read(file);
+    };
+    const std::string expected = run(nullptr);
+    for (std::size_t i = 0; i < prepares.size(); ++i) EXPECT_EQ(run(prepares[i]), expected) << file << " " << i;
   };
   const char* const spectra[] = {"fe57_2.8mrad.dat", "fe57_3.4mrad.dat"};
   const Prepare unused = [&](const nrstest::TempDir& dir) {
@@ -174,8 +188,13 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
         r.insert(r.end(), 2, {0, 0});
       })(dir);
   };
-  unchanged("ZEPRIN", "fe57-fit", "RESULT.res", unused);
-  unchanged("BRINAX", "fe57-cems", "CEMfit.res", editRecords("fe57_cems.dat", [](Records& r) { r.push_back({-5}); }));
+  const auto ending = [&](std::size_t records) {
+    return editRecords(spectra[1], [=](Records& r) { r.resize(records); });
+  };
+  unchanged("ZEPRIN", "fe57-fit", "RESULT.res",
+            {unused, ending(196), ending(194), editRecords(spectra[0], [](Records& r) { r.push_back(r.back()); })});
+  unchanged("BRINAX", "fe57-cems", "CEMfit.res",
+            {editRecords("fe57_cems.dat", [](Records& r) { r.push_back({-5}); })});
 
   nrstest::TempDir dir;
   nrstest::copyExample(dir, "fe57-fit");

@@ -89,6 +89,14 @@ TEST(ZeprinBadInput, RefusedWithAMessageAndNonZeroStatus) {
        "    175.574         1", 1,
        " time of record 3 of the experiment file fe57_3.4mrad.dat is 175.574 ns, not 174.734 ns as in the first file"
        " fe57_2.8mrad.dat: every file is compared at the first file's times !"},
+      // Within the 0.001 ns to which times are written, and no further.
+      {"compared time of the second file 0.005 ns late", "fe57-fit", "fe57_3.4mrad.dat", "    100.808       173",
+       "    100.813       173", 1,
+       " time of record 91 of the experiment file fe57_3.4mrad.dat is 100.813 ns, not 100.808 ns as in the first file"},
+      // Below the comparison window too, every later record stands one time late.
+      {"record written twice in the second file", "fe57-fit", "fe57_3.4mrad.dat", "     11.761       872\n",
+       "     11.761       872\n     11.761       872\n", 1,
+       " time of record 198 of the experiment file fe57_3.4mrad.dat is 11.761 ns, not 10.921 ns as in the first file"},
       {"two points compared", "fe57-fit", "ZEPRIN.INP", "\t 170.0 \t XEXP2", "\t 15.5 \t XEXP2", 1,
        " fewer than 3 points of the experiment file fe57_2.8mrad.dat with a count above 0 lie between XEXP1 and XEXP2"
        " to compare with !"},
