@@ -56,7 +56,8 @@ void checkLength(fio::Unit& log, int read, CemsParams& c) {
 
 // N1: the last point below E1lim (1 when none), N2: the last below E2lim.
 // The fit compares the counts above the smallest of the spectrum (YEN), which
-// the normalisation makes 0.
+// the normalisation makes 0: every JFIT is a straight-line fit, which skips
+// counts of 0 (above 10 it is lowered, 10 is the power 10).
 void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x) {
   x.N1 = 1;
   x.N2 = 0;

@@ -6,6 +6,7 @@
 
 #include "numlib/limits.hpp"
 #include "numlib/yvlayout.hpp"
+#include "programs/common/inputnames.hpp"
 
 namespace common {
 
@@ -26,6 +27,17 @@ bool recordInTable(int in1, int ip1, int in2, int ip2) {
 }
 
 }  // namespace
+
+bool scriptSteps() {
+  bool steps = false;
+  peekNames("next.INP", [&](fio::Unit& in) {
+    in.skip();  // Jcalc
+    int in1 = 0, ip1 = 0, in2 = 0, ip2 = 0;
+    float sp1 = 0, f2 = 0;
+    while (!steps && in.tryRead(in1, ip1, sp1, in2, ip2, f2) && in1 != 0) steps = recordInTable(in1, ip1, in2, ip2);
+  });
+  return steps;
+}
 
 FitLoop::FitLoop(numlib::YVTable& YV, numlib::YVTable& YVS, const FitSettings& settings, int Jcalc,
                  fio::Unit& log, fio::Unit& next)

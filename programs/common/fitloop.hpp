@@ -94,6 +94,12 @@ struct FitCallbacks {
   std::function<PassResult(const FitState&)> pass;
 };
 
+// Whether the fit script "next.INP" steps anything: a variation record that
+// names an entry of the table before the closing record.  A script that
+// cannot be read that far steps nothing here; the loop's own reading then
+// reports it.
+bool scriptSteps();
+
 class FitLoop {
  public:
   // `next` is "next.INP", open after its first record; `log` is the run log.

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "programs/common/fitloop.hpp"
+#include "programs/common/hardstop.hpp"
 #include "programs/common/model.hpp"
 #include "programs/common/params.hpp"
 
@@ -39,6 +41,19 @@ inline bool noFiniteMerit(fio::Unit& log, const FitState& fs, bool hasExperiment
   log.print(text);
   fio::console().print(text);
   return true;
+}
+
+// A fit keeps every step after which the total merit has not risen.  When
+// no compared curve has a merit weight other than 0, that total is 0 whatever
+// the model: every step would be kept and the script would walk the model
+// away from the data.  Called when no weight counts (`why` says so): stops
+// the run, on the run log and the console, when the steps would be judged
+// (an experiment, ITEST not 1) and the script has any.
+inline void refuseUnweightedFit(fio::Unit& log, int ITEST, bool hasExperiment, const std::string& why) {
+  if (ITEST == 1 || !hasExperiment || !scriptSteps()) return;
+  const std::string text = " " + why + ": a fit would have no merit to judge its steps by !";
+  log.print(text);
+  hardStop(text);
 }
 
 }  // namespace common

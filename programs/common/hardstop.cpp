@@ -19,18 +19,20 @@ std::string refusedWindow(numlib::Span1<const float> E, int J1, int J2, float fl
   bool equal = true;
   float first = 0;
   for (int j = J1; j <= J2; ++j) {
-    if (!(E(j) > floor)) continue;
+    if (!c.everyCount && !(E(j) > floor)) continue;
     if (n == 0) first = E(j);
     equal = equal && E(j) == first;
     ++n;
   }
   if (n >= kMinCompared && !equal) return {};
-  const std::string counts(c.counts), file(c.file), lower(c.lower), upper(c.upper), above(c.above);
+  const std::string counts(c.counts), file(c.file), lower(c.lower), upper(c.upper);
+  const std::string above = c.everyCount ? "" : " above " + std::string(c.above);
   if (n < kMinCompared)
-    return " fewer than " + std::to_string(kMinCompared) + " points of the experiment file " + file + " with a " +
-           counts + " above " + above + " lie between " + lower + " and " + upper + " to compare with !";
-  return " all " + counts + "s of the experiment file " + file + " above " + above + " between " + lower + " and " +
-         upper + " are equal: nothing to compare with !";
+    return " fewer than " + std::to_string(kMinCompared) + " points of the experiment file " + file +
+           (c.everyCount ? "" : " with a " + counts + above) + " lie between " + lower + " and " + upper +
+           " to compare with !";
+  return " all " + counts + "s of the experiment file " + file + above + " between " + lower + " and " + upper +
+         " are equal: nothing to compare with !";
 }
 
 }  // namespace common

@@ -23,14 +23,18 @@ struct ComparedCounts {
   std::string_view counts;          // "count", "prompt count", ...
   std::string_view lower, upper;    // names of the window's limits
   std::string_view above = "0";     // what `floor` is, for the message
+  // The fit compares every count of the window (the scale search, merit
+  // kinds 10 and above), not only those above `floor` (the straight-line
+  // fit, which skips the rest).
+  bool everyCount = false;
 };
 
 // Why the counts E(J1..J2) of a comparison window cannot be compared, or an
-// empty text.  The fits skip points at `floor` (a count of 0, or of 0 after
-// the smallest count is subtracted), and a scale and a background fit any
-// two points, or any number of equal ones, exactly: fewer than 3 counts
-// above `floor`, or counts above it all equal, would give the merit 0 of a
-// perfect fit whatever the model.
+// empty text.  The straight-line fit skips points at `floor` (a count of 0,
+// or of 0 after the smallest count is subtracted), and a scale and a
+// background fit any two points, or any number of equal ones, exactly:
+// fewer than 3 compared counts, or compared counts all equal, would give
+// the merit 0 of a perfect fit whatever the model.
 std::string refusedWindow(numlib::Span1<const float> E, int J1, int J2, float floor, const ComparedCounts& c);
 
 }  // namespace common

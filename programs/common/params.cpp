@@ -23,13 +23,22 @@ void readCorrelations(fio::Unit& in, fio::Unit& log, CalcParams& p, bool echo) {
   log.print("IFC - number of the correlated columns", p.IFC);
 }
 
+[[noreturn]] void refuseNegative(std::string_view name, std::string_view file) {
+  hardStop(" " + std::string(name) + " in " + std::string(file) + " must not be negative !");
+}
+
 }  // namespace
 
 // LINFIT weighs a count E by 1/E**power.  A negative power weighs the largest
 // counts most, and at the int limit every weight but that of a count of 1 is
 // 0 or infinite: the fit then passes through one point and scores 0.
 void requireWeightPower(int power, std::string_view name, std::string_view file) {
-  if (power < 0) hardStop(" " + std::string(name) + " in " + std::string(file) + " must not be negative !");
+  if (power < 0) refuseNegative(name, file);
+}
+
+// -0.0 is a weight of 0.
+void requireMeritWeight(float weight, std::string_view name, std::string_view file) {
+  if (weight < 0) refuseNegative(name, file);
 }
 
 void RDPARAM(fio::Unit& log, CalcParams& p, const ParamsOptions& opt) {

@@ -41,6 +41,10 @@ struct CalcParams {
 // (JFIT and its kin, the setting `name` of the file `file`) is 0 or more.
 // Checked only where an experiment is compared.
 void requireWeightPower(int power, std::string_view name, std::string_view file);
+// The same for a merit weight `name` (the share of one curve's merit in the
+// total that the fit minimises): a negative one rewards the fit for moving
+// away from that curve's data.
+void requireMeritWeight(float weight, std::string_view name, std::string_view file);
 
 // How much of "ZEPRIN.INP" a program reads and which values it echoes.
 enum class ParamsKind {

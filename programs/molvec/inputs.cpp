@@ -3,6 +3,7 @@
 // before the fit loop.
 #include <string>
 
+#include "programs/common/fitsetup.hpp"
 #include "programs/common/hardstop.hpp"
 #include "programs/molvec/molvec.hpp"
 
@@ -36,12 +37,14 @@ void checkWindow(MolvecData& d) {
     bool compared;
     numlib::Span1<const float> counts;
     const char* name;
-  } curves[] = {{g.FJEPP != 0 || empty, c.x.YEXPP.span(), "prompt count"},
-                {g.FJEPD != 0, c.x.YEXPD.span(), "delayed count"}};
+    int JFIT;
+  } curves[] = {{g.FJEPP != 0 || empty, c.x.YEXPP.span(), "prompt count", d.prm.JFITP},
+                {g.FJEPD != 0, c.x.YEXPD.span(), "delayed count", g.JFITD}};
   for (const auto& k : curves) {
     if (!k.compared) continue;
-    const std::string text =
-        common::refusedWindow(k.counts, c.JZ1D, c.JZ2D, 0.0f, {d.prm.expName, k.name, "ACOMP1D", "ACOMP2D"});
+    const std::string text = common::refusedWindow(
+        k.counts, c.JZ1D, c.JZ2D, 0.0f,
+        {.file = d.prm.expName, .counts = k.name, .lower = "ACOMP1D", .upper = "ACOMP2D", .everyCount = k.JFIT >= 10});
     if (!text.empty()) refuse(d, text);
   }
 }
@@ -54,7 +57,11 @@ void RDDELP(MolvecData& d) {
   common::readPromptRecords(in, d.log, d.prm);
   common::readDelayedRecords(in, d.log, d.del);
   in.close();
-  if (d.prm.Intexp != 0) common::requireWeightPower(d.del.JFITD, "JFITD", "MOLVEC.INP");
+  if (d.prm.Intexp != 0) {
+    common::requireWeightPower(d.del.JFITD, "JFITD", "MOLVEC.INP");
+    common::requireMeritWeight(d.del.FJEPP, "FJEPP", "MOLVEC.INP");
+    common::requireMeritWeight(d.del.FJEPD, "FJEPD", "MOLVEC.INP");
+  }
   checkGrid(d);
 }
 
@@ -127,6 +134,8 @@ void startUp(MolvecData& d) {
   common::RDFILEM(d.log, d.fileM, {.angles = false});
   common::angleGrid(d.del.UT0, d.del.Ustep, d.del.Nstep, d.curves.UT, d.curves.rad);
   RDEXPD(d);
+  if (d.del.FJEPP == 0 && d.del.FJEPD == 0)
+    common::refuseUnweightedFit(d.log, d.par.ITEST, d.prm.Intexp != 0, "FJEPP and FJEPD in MOLVEC.INP are both 0");
   common::RDNEXT(d.log, d.next, d.par.ITEST, d.Jcalc);
   TWINDOW(d);
   common::FLDDIST(d.log, d.par, d.nc, d.dist);

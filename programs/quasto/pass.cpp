@@ -167,8 +167,10 @@ bool CMPPRM(QuastoData& d, const common::FitState& fs, float& EPSS) {
     d.log.print("ACOMP2,JZ2=", p.ACOMP2, c.JZ2);
   }
   // The file is read again in every pass, and may have changed.
-  if (const std::string text =
-          common::refusedWindow(c.x.YEXPP.span(), c.JZ1, c.JZ2, 0.0f, {p.expName, "prompt count", "ACOMP1", "ACOMP2"});
+  if (const std::string text = common::refusedWindow(
+          c.x.YEXPP.span(), c.JZ1, c.JZ2, 0.0f,
+          {.file = p.expName, .counts = "prompt count", .lower = "ACOMP1", .upper = "ACOMP2",
+           .everyCount = p.JFITP >= 10});
       !text.empty())
     return cannotCompare(d, text);
   common::theoryAtExperiment(r.mrad, r.R, p.Nstepp, c.x, c.theory);

@@ -152,7 +152,9 @@ void RDEXPER(fio::Unit& log, const ExperimentList& e, const common::CalcParams& 
     // Without a weight a file's merit does not count, but an empty window
     // leaves nothing to compare whatever the weights.
     if (j <= NSPC && (p.weight(j) != 0 || x.JZ2 < x.JZ1)) {
-      const std::string text = common::refusedWindow(stretch, x.JZ1, x.JZ2, 0.0f, {name, "count", "XEXP1", "XEXP2"});
+      const std::string text = common::refusedWindow(
+          stretch, x.JZ1, x.JZ2, 0.0f,
+          {.file = name, .counts = "count", .lower = "XEXP1", .upper = "XEXP2", .everyCount = p.JFIT >= 10});
       if (!text.empty()) common::hardStop(text);
     }
     float ymin = 0;

@@ -5,6 +5,25 @@
 
 namespace zeprin {
 
+namespace {
+
+// The merit of a pass adds up the merits of the compared spectra (the first
+// NSPC, cut to the experiment files), each times its weight.
+void checkWeights(ZeprinData& d) {
+  const int NSPC = d.fileM.NSPC;
+  bool weighted = false;
+  for (int j = 1; j <= NSPC; ++j) {
+    common::requireMeritWeight(d.par.weight(j), "merit weight of spectrum " + std::to_string(j), "ZEPRIN.INP");
+    weighted = weighted || d.par.weight(j) != 0;
+  }
+  if (!weighted)
+    common::refuseUnweightedFit(d.log, d.par.ITEST, true,
+                                NSPC == 0 ? "no spectrum is compared (NSPC = 0 in FileM.inp)"
+                                          : "the merit weights in ZEPRIN.INP of the compared spectra are all 0");
+}
+
+}  // namespace
+
 void startUp(ZeprinData& d) {
   refuseWrittenInputs();
   common::RDCONST(d.log, d.nc, d.mc, {.runLog = kRunLog});
@@ -27,6 +46,7 @@ void startUp(ZeprinData& d) {
   if (NEXP != 0) {
     common::requireWeightPower(d.par.JFIT, "JFIT", "ZEPRIN.INP");
     RDEXPER(d.log, d.expList, d.par, d.fileM.NSPC, d.exper);
+    checkWeights(d);
   }
   d.scale.first = 1;
 }

@@ -34,14 +34,19 @@ Prepare editRecords(const std::string& file, std::function<void(Records&)> edit)
   };
 }
 
-// Field `column` of the records whose first field (time or angle) lies in
-// [lo, hi] becomes `value`; the count record of a reflectivity file has
-// no such field.
-Prepare setCounts(const std::string& file, std::size_t column, double lo, double hi, double value) {
+// Field `column` of the k-th record (from 0) whose first field (time or
+// angle) lies in [lo, hi] becomes value(k); the count record of a
+// reflectivity file has no such field.
+Prepare setCounts(const std::string& file, std::size_t column, double lo, double hi,
+                  std::function<double(int)> value) {
   return editRecords(file, [=](Records& r) {
+    int k = 0;
     for (auto& f : r)
-      if (f.size() > column && f[0] >= lo && f[0] <= hi) f[column] = value;
+      if (f.size() > column && f[0] >= lo && f[0] <= hi) f[column] = value(k++);
   });
+}
+Prepare setCounts(const std::string& file, std::size_t column, double lo, double hi, double value) {
+  return setCounts(file, column, lo, hi, [=](int) { return value; });
 }
 
 // Fits weight a point by a power of its count: one count below 0 makes the
@@ -51,7 +56,7 @@ Prepare setCounts(const std::string& file, std::size_t column, double lo, double
 // is 0) is refused where an experiment is compared.  Where no computed
 // pass has a merit that is a number (weights 1/E**9 beyond single
 // precision), nothing was fitted; a curve file with values that are not
-// finite is named.
+// finite is named.  Rows with status 0 stand just inside a limit.
 TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   struct Case {
     const char* program;
@@ -59,6 +64,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
     std::vector<Edit> edits;
     std::string message;  // on the console
     Prepare prepare = nullptr;
+    int status = 1;
   };
   const Edit power{"MOLVEC.INP", " 1          JFITP", " 9          JFITP"};
   const std::string intMin = " -2147483648 ";
@@ -67,6 +73,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   const auto firstFile = [](std::string text) {
     return [=](const nrstest::TempDir& dir) { dir.write("fe57_2.8mrad.dat", text); };
   };
+  const std::string weights = "\t 1.0 \t 1.0 \t 1.0 \t 1.0 ";
+  const std::string noWeight = ": a fit would have no merit to judge its steps by !";
+  const Prepare zeroesAndOnes = setCounts("fe57_2.8mrad.dat", 1, 14, 171, [](int k) { return k % 3 != 0; });
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", {{"fe57_2.8mrad.dat", "    160.453        23", "    160.453        -1"}},
        " count below 0 in the experiment file fe57_2.8mrad.dat (point 20) !"},
@@ -111,6 +120,24 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        setCounts("fe57_2.8mrad.dat", 1, 0, 200, 100)},
       {"ZEPRIN", "fe57-fit", {}, " fewer than 3 points of the experiment file fe57_3.4mrad.dat with a count above 0",
        setCounts("fe57_3.4mrad.dat", 1, 14, 171, 0)},
+      // The scale search (JFIT 10 and above) compares counts of 0 too.
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 9 \t JFIT"}},
+       " all counts of the experiment file fe57_2.8mrad.dat above 0 between XEXP1 and", zeroesAndOnes},
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 10 \t JFIT"}, {"stop.inp", "1", "0"}}, "",
+       zeroesAndOnes, 0},
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 10 \t JFIT"}},
+       " all counts of the experiment file fe57_2.8mrad.dat between XEXP1 and XEXP2 are equal",
+       setCounts("fe57_2.8mrad.dat", 1, 14, 171, 0)},
+      // A fit whose merit is 0 whatever the model would keep every step; a
+      // negative weight would reward it for leaving the data.  -0.0 is 0.
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " -0.0 0 1 1"}},
+       " the merit weights in ZEPRIN.INP of the compared spectra are all 0" + noWeight},
+      {"ZEPRIN", "fe57-fit",
+       {{"ZEPRIN.INP", weights, " -0.0 0 1 1"}, {"next.INP", " 4 1  0.30   0 0 0", " 0 0 0 0 0 0"}}, "", nullptr, 0},
+      {"ZEPRIN", "fe57-fit", {{"FileM.inp", " \t 2 ", " \t 0 "}},
+       " no spectrum is compared (NSPC = 0 in FileM.inp)" + noWeight},
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1 -1e-45 1 1"}},
+       " merit weight of spectrum 2 in ZEPRIN.INP must not be negative !"},
       // Without weights no merit counts, but an empty window is refused.
       {"ZEPRIN", "fe57-fit",
        {{"ZEPRIN.INP", "\t 1.0 \t 1.0 \t 1.0 \t 1.0 ", " 0 0 0 0"}, {"ZEPRIN.INP", "\t 15.0 \t XEXP1", " 172 XEXP1"}},
@@ -123,8 +150,10 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        setCounts("ml_refl.dat", 1, 0, 20, 100)},
       {"QUASTO", "fe-si-multilayer", {}, " fewer than 3 points of the experiment file ml_refl.dat with a prompt count",
        setCounts("ml_refl.dat", 1, 0.9, 16.1, 0)},
-      // Channels 31..479 at the file's smallest count.
-      {"BRINAX", "fe57-cems", {}, " fewer than 3 points of the experiment file fe57_cems.dat with a count above the",
+      // Channels 31..479 at the file's smallest count: every JFIT is a
+      // straight-line fit (10 one of power 10), which skips them.
+      {"BRINAX", "fe57-cems", {{"ZEPRIN.INP", "\t 0 \t JFIT", "\t 10 \t JFIT"}},
+       " fewer than 3 points of the experiment file fe57_cems.dat with a count above the",
        editRecords("fe57_cems.dat", [](Records& r) { std::fill(&r[30], &r[479], Records::value_type{997181}); })},
       // Every file is compared, and drawn, at the first file's times.
       {"ZEPRIN", "fe57-fit", {}, " time of record 1 of the experiment file fe57_3.4mrad.dat is 117.610 ns, not 176.414",
@@ -147,7 +176,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
     nrstest::copyExample(dir, c.example, c.edits);
     if (c.prepare) c.prepare(dir);
     const auto r = nrstest::runProgram(c.program);
-    EXPECT_EQ(r.status, 1) << r.output.substr(0, 2000);
+    EXPECT_EQ(r.status, c.status) << r.output.substr(0, 2000);
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output.substr(0, 2000);
     EXPECT_FALSE(zeprintest::sanitizerReport(r.output));
   }

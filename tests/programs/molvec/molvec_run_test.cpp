@@ -165,6 +165,9 @@ TEST(MolvecRun, BadInputStopsWithAMessage) {
     std::string message;
   };
   const std::string flatPrompt = points({2.0, 2.5, 3.0, 3.5, 4.0});
+  const std::string zeroesAndOnes = " 6\n 2.0 0 0\n 2.5 1 1\n 3.0 1 1\n 3.5 0 0\n 4.0 1 1\n 4.5 0 0\n";
+  const std::string noWeight =
+      " FJEPP and FJEPD in MOLVEC.INP are both 0: a fit would have no merit to judge its steps by !";
   const Case cases[] = {
       {"Nstep 0", [](Work& w) { w.Nstep = 0; }, "", 1, "Nstep in MOLVEC.INP must lie in 1..900"},
       {"Nstep 901", [](Work& w) { w.Nstep = 901; }, "", 1, "Nstep in MOLVEC.INP must lie in 1..900"},
@@ -181,6 +184,23 @@ TEST(MolvecRun, BadInputStopsWithAMessage) {
       {"flat delayed", nullptr, " 3\n 2.0 10 50\n 2.5 20 50\n 3.0 30 50\n", 1,
        " all delayed counts of the experiment file refl.dat above 0"},
       {"flat prompt without weight", [](Work& w) { w.FJEPP = 0; }, flatPrompt, 0, ""},
+      // The scale search (merit kinds 10 and above) compares counts of 0 too.
+      {"counts 0 and 1, scale search", [](Work& w) { w.JFITP = w.JFITD = 10; }, zeroesAndOnes, 0, ""},
+      {"prompt counts 0 and 1, JFITP 9", [](Work& w) { w.JFITP = 9, w.JFITD = 10; }, zeroesAndOnes, 1,
+       " all prompt counts of the experiment file refl.dat above 0"},
+      {"delayed counts 0 and 1, JFITD 9", [](Work& w) { w.JFITP = 10, w.JFITD = 9; }, zeroesAndOnes, 1,
+       " all delayed counts of the experiment file refl.dat above 0"},
+      {"flat delayed, scale search", [](Work& w) { w.JFITD = 10; }, " 3\n 2.0 10 50\n 2.5 20 50\n 3.0 30 50\n", 1,
+       " all delayed counts of the experiment file refl.dat between ACOMP1D and ACOMP2D are equal"},
+      // A fit whose total merit is 0 whatever the model would keep every
+      // step; a negative weight would reward it for leaving the data.
+      {"fit without weights",
+       [](Work& w) { w.FJEPP = -0.0f, w.FJEPD = 0, w.par.ITEST = 2, w.script = " 1\n 1 1 1 0 0 0\n 0 0 0 0 0 0\n"; },
+       flatPrompt, 1, noWeight},
+      {"no step without weights", [](Work& w) { w.FJEPP = w.FJEPD = 0, w.par.ITEST = 2; }, flatPrompt, 0, ""},
+      {"FJEPP -1", [](Work& w) { w.FJEPP = -1; }, flatPrompt, 1, " FJEPP in MOLVEC.INP must not be negative !"},
+      {"FJEPD below 0", [](Work& w) { w.FJEPD = -1e-45f; }, flatPrompt, 1,
+       " FJEPD in MOLVEC.INP must not be negative !"},
       {"empty window", [](Work& w) { w.ACOMP2D = 1.5f; }, flatPrompt, 1, "between ACOMP1D and ACOMP2D to compare with"},
       {"empty window without weights", [](Work& w) { w.FJEPP = w.FJEPD = 0; w.ACOMP2D = 1.5f; }, flatPrompt, 1,
        "between ACOMP1D and ACOMP2D to compare with"},

@@ -228,6 +228,7 @@ TEST(QuastoRun, FootprintScalesTheLowAngles) {
 // the curve file of an earlier run does not stay to be taken for this one.
 TEST(QuastoRun, BadInput) {
   const std::string points = " 3\n 1.0 5.0 0\n 2.0 4.0 0\n 3.0 2.0 0\n";
+  const std::string zeroesAndOnes = " 6\n 1.0 0 0\n 1.5 1 0\n 2.0 1 0\n 2.5 0 0\n 3.0 1 0\n 3.5 0 0\n";
   std::string many = " 3501\n";
   for (int i = 1; i <= 3501; ++i) many += fmt(" %g 1.0 0\n", 0.01 * i);
   struct Case {
@@ -254,6 +255,12 @@ TEST(QuastoRun, BadInput) {
       {"flat", [](Work&) {}, " 4\n 1.0 5.0 0\n 2.0 5.0 0\n 2.5 0 0\n 3.0 5.0 0\n", 1,
        " all prompt counts of the experiment file refl.dat above 0 between ACOMP1 and ACOMP2 are equal: nothing to"
        " compare with !"},
+      // The scale search (JFITP 10 and above) compares counts of 0 too.
+      {"counts 0 and 1, scale search", [](Work& w) { w.JFITP = 10; }, zeroesAndOnes, 0, ""},
+      {"counts 0 and 1, JFITP 9", [](Work& w) { w.JFITP = 9; }, zeroesAndOnes, 1,
+       " all prompt counts of the experiment file refl.dat above 0 between ACOMP1 and ACOMP2 are equal"},
+      {"no counts, scale search", [](Work& w) { w.JFITP = 10; }, " 2\n 1.0 0 0\n 2.0 0 0\n", 1,
+       " fewer than 3 points of the experiment file refl.dat lie between ACOMP1 and ACOMP2 to compare with !"},
       {"block", [](Work& w) { w.N1N = 1, w.N2N = 3, w.NRN = 3; }, points, 1, "repeated layers N1N,N2N", false},
       {"missing file", [](Work&) {}, "", 2, "file not found", false},
       {"nan count", [](Work&) {}, " 3\n 1.0 5.0 0\n 2.0 nan 0\n 3.0 2.0 0\n", 2, "unreadable number \"nan\"", false},

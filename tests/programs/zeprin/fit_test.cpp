@@ -116,12 +116,14 @@ TEST(ExampleFit, RecoversTheFilmItsDataWereMadeFrom) {
 }
 
 // With ITEST = 1, or without experiment files, every record of the script
-// is applied once and nothing is judged: the steps add up.
+// is applied once and nothing is judged: the steps add up, merit weights of
+// 0 or not.
 TEST(ExampleFit, RunsThatJudgeNothingAddUpEveryStep) {
   for (bool withExperiment : {true, false}) {
     SCOPED_TRACE(withExperiment);
     nrstest::TempDir dir;
     copyExample(dir);
+    nrstest::setRecord(dir, "ZEPRIN.INP", 6, " 0 0 0 0");
     if (withExperiment)
       setValue(dir, "ZEPRIN.INP", 2, "1");  // ITEST
     else
