@@ -51,7 +51,7 @@ Prepare setCounts(const std::string& file, std::size_t column, double lo, double
 // is 0) is refused where an experiment is compared.  Where no computed
 // pass has a merit that is a number (weights 1/E**9 beyond single
 // precision), nothing was fitted; a curve file with values that are not
-// finite is named.
+// finite is named.  Rows of status 0 hold a refusal's limit from inside.
 TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   struct Case {
     const char* program;
@@ -164,8 +164,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit", {}, " the experiment file fe57_3.4mrad.dat ends before record 200 (10.081 ns as in",
        editRecords("fe57_2.8mrad.dat", [](Records& r) { r.push_back(r.back()); })},
   };
+  int row = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " " + c.message);
+    SCOPED_TRACE("row " + std::to_string(++row) + ": " + c.program + " " + c.message);
     nrstest::TempDir dir;
     nrstest::copyExample(dir, c.example, c.edits);
     if (c.prepare) c.prepare(dir);
