@@ -95,7 +95,8 @@ void RDCEMS(fio::Unit& log, CemsParams& c, int& ITEST);
 // Stops the run, before anything is written, when "FilCEM.inp" or
 // "FileM.inp" names a file that the program writes.
 void refuseWrittenInputs();
-void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x);
+// The measured spectrum, compared by LINFIT with the weight power JFIT.
+void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x, int JFIT);
 void ESCALE(fio::Unit& log, const CemsParams& c, float& XEST, EnergyScale& s);
 
 // The power of the comparison for the JFIT of "ZEPRIN.INP": above 10 it is

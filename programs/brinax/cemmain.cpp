@@ -17,7 +17,7 @@ void startUp(BrinaxData& d) {
   common::RDNEXT(d.log, d.next, d.par.ITEST, d.Jcalc, true);
   if (d.cems.NSPCE != 0) {
     common::requireWeightPower(d.par.JFIT, "JFIT", "ZEPRIN.INP");
-    RDEXPC(d.log, d.out, d.cems, d.exper);
+    RDEXPC(d.log, d.out, d.cems, d.exper, d.par.JFIT);
   }
   common::FLDDIST(d.log, d.par, d.nc, d.dist, true);
   common::RDMODEL(d.log, d.fileM, d.model, d.nc, d.YV, {.jvnLabel = "JVN (=1 without steps, =2 with steps)"});

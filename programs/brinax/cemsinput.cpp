@@ -7,6 +7,7 @@
 #include "numlib/fits.hpp"
 #include "programs/brinax/brinax.hpp"
 #include "programs/brinax/lorcnv.hpp"
+#include "programs/common/countrange.hpp"
 #include "programs/common/hardstop.hpp"
 
 namespace brinax {
@@ -73,6 +74,14 @@ void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x) {
             x.XEXP(x.N2));
 }
 
+// The counts above the smallest, whose merit must be able to move with all
+// of them; the spectrum is scaled by its largest count.
+void checkCountRange(const CemsParams& c, const CemsExperiment& x, int power) {
+  const std::string text = common::refusedCounts(x.YEXP.span(), c.JEXPC, x.N1, x.N2, x.YEN, {true, power, 1},
+                                                 {c.file, "count", "E1lim", "E2lim"});
+  if (!text.empty()) hardStop(text);
+}
+
 }  // namespace
 
 void refuseWrittenInputs() {
@@ -116,7 +125,7 @@ void RDCEMS(fio::Unit& log, CemsParams& c, int& ITEST) {
   in.close();
 }
 
-void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x) {
+void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x, int JFIT) {
   in.openOld(c.file);
   log.print();
   log.print(" Open exp.file");
@@ -136,6 +145,7 @@ void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x) {
   // normalisation divides by YEM - YEN = 0.
   numlib::MINMAX(x.YEXP.span(), c.JEXPC, x.YEN, x.YEM);
   comparisonWindow(log, c, x);
+  checkCountRange(c, x, JFIT);
   log.write("(' YEN,YEM=', 2F20.9)", x.YEN, x.YEM);
   for (int i = 1; i <= c.JEXPC; ++i) {
     x.YEXP(i) = (x.YEXP(i) - x.YEN) / (x.YEM - x.YEN);

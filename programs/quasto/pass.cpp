@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numlib/nref.hpp"
+#include "programs/common/countrange.hpp"
 #include "programs/common/filename.hpp"
 #include "programs/common/fitsetup.hpp"
 #include "programs/common/gauss.hpp"
@@ -124,6 +125,15 @@ bool readExperiment(QuastoData& d) {
   return true;
 }
 
+// Why the compared counts cannot all move the merit, or an empty text; the
+// curve is scaled by its largest count.
+std::string refusedCountRange(const QuastoData& d) {
+  const common::PromptSettings& p = d.prm;
+  const Comparison& c = d.cmp;
+  return common::refusedCounts(c.x.YEXPP.span(), c.x.JEXP, c.JZ1, c.JZ2, 0.0f, common::meritForm(p.JFITP),
+                               {p.expName, "prompt count", "ACOMP1", "ACOMP2"});
+}
+
 }  // namespace
 
 void NEWSTEPQ(QuastoData& d, const common::FitState& fs) {
@@ -173,6 +183,7 @@ bool CMPPRM(QuastoData& d, const common::FitState& fs, float& EPSS) {
            .everyCount = p.JFITP >= 10});
       !text.empty())
     return cannotCompare(d, text);
+  if (const std::string text = refusedCountRange(d); !text.empty()) return cannotCompare(d, text);
   common::theoryAtExperiment(r.mrad, r.R, p.Nstepp, c.x, c.theory);
   if (p.JFITP >= 10) d.par.JFIT = p.JFITP - 10;
   EPSS = common::fitScale(c.x.YEXPP, c.theory, c.x.JEXP, c.JZ1, c.JZ2, p.JFITP, d.par.AF, c.YEXPMAX, p.EPFINP, c.fit);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numlib/fits.hpp"
+#include "programs/common/countrange.hpp"
 #include "programs/common/hardstop.hpp"
 #include "programs/zeprin/zeprin.hpp"
 
@@ -111,6 +112,17 @@ void findStretch(fio::Unit& log, const std::string& name, float XEXP1, float XEX
   for (int i = 1; i <= x.MEXP; ++i) x.times(i) = x.XXA(x.JZ + i - 1);
 }
 
+// The compared counts of a file whose merit counts must all be able to move
+// it; the stretch is scaled by its largest count.  Stretch point i is
+// record kExpSlots + 2 - JZ - i of the file.
+void checkCountRange(const std::string& name, int JFIT, const TimeExperiment& x,
+                     numlib::Span1<const float> stretch) {
+  const std::string text =
+      common::refusedCounts(stretch, x.MEXP, x.JZ1, x.JZ2, 0.0f, common::meritForm(JFIT),
+                            {name, "count", "XEXP1", "XEXP2"}, [&](int i) { return kExpSlots + 2 - x.JZ - i; });
+  if (!text.empty()) common::hardStop(text);
+}
+
 }  // namespace
 
 void refuseWrittenInputs() {
@@ -157,6 +169,7 @@ void RDEXPER(fio::Unit& log, const ExperimentList& e, const common::CalcParams& 
           {.file = name, .counts = "count", .lower = "XEXP1", .upper = "XEXP2", .everyCount = p.JFIT >= 10});
       if (!text.empty()) common::hardStop(text);
     }
+    if (j <= NSPC && p.weight(j) != 0) checkCountRange(name, p.JFIT, x, stretch);
     float ymin = 0;
     numlib::MINMAX(stretch, x.MEXP, ymin, x.YEXPM(j));
     // The spectra are compared in units of their largest count; one whose

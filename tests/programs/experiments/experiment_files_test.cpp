@@ -76,6 +76,13 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   const std::string weights = "\t 1.0 \t 1.0 \t 1.0 \t 1.0 ";
   const std::string noWeight = ": a fit would have no merit to judge its steps by !";
   const Prepare zeroesAndOnes = setCounts("fe57_2.8mrad.dat", 1, 14, 171, [](int k) { return k % 3 != 0; });
+  const Edit once{"ZEPRIN.INP", "\t 2 \t ITEST", "\t 1 \t ITEST"};  // a comparison without fit
+  const Edit scalbg{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 12 \t JFIT"};
+  const auto record149 = [](double v) { return setCounts("fe57_2.8mrad.dat", 1, 52.08, 52.09, v); };
+  const auto records149and150 = [](double v) { return setCounts("fe57_2.8mrad.dat", 1, 51.2, 52.09, v); };
+  const auto delayed119 = [](double v) { return setCounts("fe57_delp.dat", 2, 4.449, 4.451, v); };
+  const auto prompt3500 = [](double v) { return setCounts("ml_refl.dat", 1, 17.994, 17.996, v); };
+  const auto channel200 = [](double v) { return editRecords("fe57_cems.dat", [v](Records& r) { r[199][0] = v; }); };
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", {{"fe57_2.8mrad.dat", "    160.453        23", "    160.453        -1"}},
        " count below 0 in the experiment file fe57_2.8mrad.dat (point 20) !"},
@@ -98,7 +105,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"QUASTO", "fe-si-multilayer", {{"MOLVEC.INP", " 1          JFITP", intMin + "JFITP"}},
        " JFITP in MOLVEC.INP must not be negative !"},
       {"QUASTO", "fe-si-multilayer", {power}, noMerit},
-      {"MOLVEC", "fe57-delayed", {power, {"fe57_delp.dat", " 2.700 935337 17709", " 2.700 1 17709"}}, noMerit},
+      {"MOLVEC", "fe57-delayed", {power}, noMerit, setCounts("fe57_delp.dat", 1, 1.5, 5, 1)},
       // A film without resonant nuclei has no spectrum to scale; a channel
       // of 1e20 leaves the others near 1e-14 after normalisation, with
       // weights 1/E**3 beyond single precision.
@@ -108,11 +115,37 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit",
        {{"ZEPRIN.INP", "\t 2 \t ITEST", "\t 3 \t ITEST"}, {"ZEPRIN.INP", "\t 1 \t JFIT", "\t 9 \t JFIT"},
         {"next.INP", " 1                 Jcalc", " 0                 Jcalc"},
-        {"fe57_2.8mrad.dat", "    160.453        23", "    160.453        1e-30"}},
+        {"fe57_2.8mrad.dat", "    160.453        23", "    160.453        0.5"}},
        noMerit},
-      // A count of 1e-30 in the window: the fitted scale itself is no number.
-      {"QUASTO", "fe-si-multilayer", {power, {"ml_refl.dat", "      2.490      935307 0", "      2.490      1e-30 0"}},
-       " values that are not finite numbers (NaN, Inf) were written to PROMP2.res"},
+      // Counts of 1e-30 over most of the window: the fitted scale itself is
+      // no number.
+      {"QUASTO", "fe-si-multilayer", {power}, " values that are not finite numbers (NaN, Inf) were written to PROMP2.res",
+       setCounts("ml_refl.dat", 1, 1, 12, 1e-30)},
+      // Counts whose terms in the merit's sums (squared counts weighted
+      // 1/count**p, and the weights) exceed 2**24 times those of half the
+      // window or more: beside them the rest vanishes in single precision,
+      // and the merit no longer depends on it.  The largest count, to which
+      // the curve is scaled, counts even outside the window (point 3500).
+      {"ZEPRIN", "fe57-fit", {once}, "", record149(2.414e12), 0},
+      {"ZEPRIN", "fe57-fit", {once},
+       " count of the experiment file fe57_2.8mrad.dat (point 149) is too large for the merit (weights 1/count**1):"
+       " beside it the counts between XEXP1 and XEXP2 vanish in single precision !",
+       record149(2.415e12)},
+      {"ZEPRIN", "fe57-fit", {once}, "", record149(1.099e-8), 0},
+      {"ZEPRIN", "fe57-fit", {once}, "fe57_2.8mrad.dat (point 149) is too small for the merit (weights 1/count**1)",
+       record149(1.098e-8)},
+      {"ZEPRIN", "fe57-fit", {once, scalbg}, "", records149and150(1.006e8), 0},
+      {"ZEPRIN", "fe57-fit", {once, scalbg}, "fe57_2.8mrad.dat (point 150) is too large for the merit (sums of squared",
+       records149and150(1.007e8)},
+      {"MOLVEC", "fe57-delayed", {once}, "", delayed119(4.449e13), 0},
+      {"MOLVEC", "fe57-delayed", {once}, " delayed count of the experiment file fe57_delp.dat (point 119) is too large",
+       delayed119(4.450e13)},
+      {"QUASTO", "fe-si-multilayer", {once}, "", prompt3500(8.141e15), 0},
+      {"QUASTO", "fe-si-multilayer", {once}, " prompt count of the experiment file ml_refl.dat (point 3500) is too large",
+       prompt3500(8.142e15)},
+      {"BRINAX", "fe57-cems", {once}, "", channel200(1.1896e9), 0},
+      {"BRINAX", "fe57-cems", {once}, "fe57_cems.dat (point 200) is too large for the merit (equal weights)",
+       channel200(1.1897e9)},
       // A scale and a background fit equal counts exactly, and the fits skip
       // counts of 0 (in BRINAX, counts at the spectrum's smallest): such a
       // window gives the merit 0 of a perfect fit whatever the model.
@@ -170,8 +203,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        firstFile(" 0.099 5\n")},
       {"ZEPRIN", "fe57-fit", {}, " fewer than 3 points of the experiment file fe57_2.8mrad.dat", firstFile(" 0.1 5\n")},
   };
+  int row = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " " + c.message);
+    SCOPED_TRACE("row " + std::to_string(++row) + ": " + c.program + " " + c.message);
     nrstest::TempDir dir;
     nrstest::copyExample(dir, c.example, c.edits);
     if (c.prepare) c.prepare(dir);

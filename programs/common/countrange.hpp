@@ -1,0 +1,38 @@
+// Counts of a comparison window so far apart that the merit's
+// single-precision sums cannot hold them all.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "numlib/farray.hpp"
+#include "programs/common/hardstop.hpp"
+
+namespace common {
+
+// How a fit weighs the compared counts: LINFIT with the weights 1/E**power,
+// or SCALBG under `criterion` (3 compares each point relatively; any other
+// code normalises by the sum of the squared counts).
+struct MeritForm {
+  bool linfit = true;
+  int power = 0;
+  int criterion = 1;
+};
+// The form a fit-mode setting (JFIT, JFITP, JFITD) selects: LINFIT with the
+// power JFIT below 10, SCALBG with the criterion JFIT - 10 from 10 on.
+MeritForm meritForm(int JFIT);
+
+// Why the counts E(J1..J2) above `floor` cannot all count in the merit, or
+// an empty text.  Each count c (taken as c - floor) enters the merit's sums
+// as terms c**k: its square weighted, k = 2 - power, and for LINFIT its
+// weight, k = -power (SCALBG: k = 2 unless the criterion is 3).  A count
+// whose term exceeds 2**24 times the terms of the counts below it taken
+// together, when those are at least half the compared counts, leaves them
+// below the 24 bits of single precision: beside it they vanish, and the
+// merit no longer depends on them.  For k > 0 the largest count of
+// E(1..N), by which the program scales the curve, is such a term even
+// outside the window.  `point` gives the number of an index of E in the file.
+std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, float floor, const MeritForm& form,
+                          const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
+
+}  // namespace common
