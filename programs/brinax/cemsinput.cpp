@@ -20,6 +20,18 @@ void requirePoints(int n, const char* name) {
   if (n < 2 || n > kMaxPoints) hardStop(std::string(" ") + name + " in FilCEM.inp must lie in 2..1024 !");
 }
 
+// Records 1 to 6 of "FilCEM.inp", on unit 8: the calculated spectrum.
+void readCalculationRecords(fio::Unit& in, CemsParams& c) {
+  in.skip();
+  in.read(c.NSPCE);
+  in.read(c.GS);
+  in.read(c.EMAX);
+  if (!(c.EMAX > 0)) hardStop(" EMAX in FilCEM.inp must be larger than 0 !");
+  in.read(c.IMM);
+  requirePoints(c.IMM, "IMM");
+  in.skip();
+}
+
 void readExperimentSettings(fio::Unit& in, fio::Unit& log, CemsParams& c) {
   c.file = in.readA(32);
   log.print(c.file);
@@ -87,14 +99,9 @@ void checkCountRange(const CemsParams& c, const CemsExperiment& x, int power) {
 void refuseWrittenInputs() {
   std::vector<common::NamedInput> inputs;
   // The records of RDCEMS up to the name of the measured spectrum.
-  common::peekNames("FilCEM.inp", [&](fio::Unit& in) {
+  common::peekNames(8, "FilCEM.inp", [&](fio::Unit& in) {
     CemsParams c;
-    in.skip();
-    in.read(c.NSPCE);
-    in.read(c.GS);
-    in.read(c.EMAX);
-    in.read(c.IMM);
-    in.skip();
+    readCalculationRecords(in, c);
     if (c.NSPCE != 0) inputs.push_back({in.readA(32), "experiment file", "FilCEM.inp"});
   });
   common::peekModelName(inputs);
@@ -105,19 +112,12 @@ void refuseWrittenInputs() {
 void RDCEMS(fio::Unit& log, CemsParams& c, int& ITEST) {
   fio::Unit in(8);
   in.openOld("FilCEM.inp");
+  readCalculationRecords(in, c);
   log.print();
   log.print("  FilCEM.inp");
-  in.skip();
-  in.read(c.NSPCE);
   log.print(" NSPCE=", c.NSPCE);
-  in.read(c.GS);
-  in.read(c.EMAX);
   log.print(" EMAX=", c.EMAX);
-  if (!(c.EMAX > 0)) hardStop(" EMAX in FilCEM.inp must be larger than 0 !");
-  in.read(c.IMM);
   log.print(" IMM=", c.IMM);
-  requirePoints(c.IMM, "IMM");
-  in.skip();
   if (c.NSPCE != 0)
     readExperimentSettings(in, log, c);
   else

@@ -45,7 +45,7 @@ void readDelayedRecords(fio::Unit& in, fio::Unit& log, DelayedSettings& d) {
 void refuseWrittenReflInputs(std::initializer_list<FileNames> fixedInputs, std::initializer_list<FileNames> written) {
   std::vector<NamedInput> inputs;
   // Records 1 to 3 as readPromptRecords reads them.
-  peekNames("MOLVEC.INP", [&](fio::Unit& in) {
+  peekNames(5, "MOLVEC.INP", [&](fio::Unit& in) {
     int Intexp = 0;
     in.skip();
     in.read(Intexp);

@@ -6,7 +6,6 @@
 
 #include "numlib/limits.hpp"
 #include "numlib/yvlayout.hpp"
-#include "programs/common/inputnames.hpp"
 
 namespace common {
 
@@ -30,12 +29,16 @@ bool recordInTable(int in1, int ip1, int in2, int ip2) {
 
 bool scriptSteps() {
   bool steps = false;
-  peekNames("next.INP", [&](fio::Unit& in) {
+  fio::Unit in(0);
+  try {
+    in.openOld("next.INP");
     in.skip();  // Jcalc
     int in1 = 0, ip1 = 0, in2 = 0, ip2 = 0;
     float sp1 = 0, f2 = 0;
     while (!steps && in.tryRead(in1, ip1, sp1, in2, ip2, f2) && in1 != 0) steps = recordInTable(in1, ip1, in2, ip2);
-  });
+  } catch (const fio::RuntimeError&) {
+    // The loop's own reading of the script reports it.
+  }
   return steps;
 }
 

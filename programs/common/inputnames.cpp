@@ -39,19 +39,14 @@ void refuse(const NamedInput& in, std::string_view written) {
 
 }  // namespace
 
-void peekNames(std::string_view file, const std::function<void(fio::Unit&)>& read) {
-  fio::Unit in(0);
-  try {
-    in.openOld(file);
-    read(in);
-  } catch (const fio::RuntimeError&) {
-    // Not here: the reading phase of the file will stop the run with this
-    // failure after the usual start of the run log.
-  }
+void peekNames(int unit, std::string_view file, const std::function<void(fio::Unit&)>& read) {
+  fio::Unit in(unit);
+  in.openOld(file);
+  read(in);
 }
 
 void peekModelName(std::vector<NamedInput>& inputs) {
-  peekNames("FileM.inp", [&](fio::Unit& in) {
+  peekNames(8, "FileM.inp", [&](fio::Unit& in) {
     inputs.push_back({in.readA(32), "model file", "FileM.inp", kFittedModelFile});
   });
 }

@@ -2,7 +2,9 @@
 // the run log would be emptied before it is read, one that is a result file
 // overwritten after it, and an experiment that is a curve file lost to the
 // first pass.  Each program learns the names its parameter files give and
-// checks every input before it writes anything.  The model file alone may be
+// checks every input before it writes anything; a parameter file that cannot
+// be read as far as its names ends the run before that, as nothing written
+// could then be told apart from the inputs.  The model file alone may be
 // "LAYSPC.RES": it is read and closed at start-up, and the fitted model
 // replaces it at the end, which is how one fit goes on from the last.
 #pragma once
@@ -41,10 +43,12 @@ struct NamedInput {
   std::string_view readBefore{};  // a written file it may be named as: read and closed before that is written
 };
 
-// Runs `read` on `file` to learn names before the program's own reading
-// comes to them.  A file that is missing or unreadable up to the names
-// yields nothing: the program's own reading reports it in its turn.
-void peekNames(std::string_view file, const std::function<void(fio::Unit&)>& read);
+// Runs `read` on `file`, opened on `unit` as the program's own reading
+// opens it, to learn names before anything is written.  `read` reads and
+// refuses as that reading does, so a file that is missing, or that cannot be
+// read as far as the names, ends the run here with the failure that reading
+// would report.
+void peekNames(int unit, std::string_view file, const std::function<void(fio::Unit&)>& read);
 
 // The model file named in record 1 of "FileM.inp".
 void peekModelName(std::vector<NamedInput>& inputs);

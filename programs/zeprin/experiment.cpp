@@ -123,19 +123,25 @@ void checkCountRange(const std::string& name, int JFIT, const TimeExperiment& x,
   if (!text.empty()) common::hardStop(text);
 }
 
+// "FilesE.inp", on unit 8: NEXP, then the names.
+void readExperimentList(fio::Unit& in, ExperimentList& e) {
+  in.read(e.NEXP);
+  if (e.NEXP < 0 || e.NEXP > common::kMaxSpectra)
+    common::hardStop(" number of experiment files NEXP in FilesE.inp must lie in 0..4 !");
+  for (int j = 1; j <= e.NEXP; ++j) e.name[j - 1] = in.readA(32);
+}
+
 }  // namespace
 
 void refuseWrittenInputs() {
   std::vector<common::NamedInput> inputs;
-  common::peekModelName(inputs);
-  // The names as RDFILESE reads them.
-  common::peekNames("FilesE.inp", [&](fio::Unit& in) {
-    int NEXP = 0;
-    in.read(NEXP);
-    if (NEXP > common::kMaxSpectra) return;  // refused by RDFILESE
-    for (int j = 1; j <= NEXP; ++j)
-      inputs.push_back({in.readA(32), "experiment file", "FilesE.inp"});
+  // In the order the program reads the files.
+  common::peekNames(8, "FilesE.inp", [&](fio::Unit& in) {
+    ExperimentList e;
+    readExperimentList(in, e);
+    for (int j = 1; j <= e.NEXP; ++j) inputs.push_back({e.name[j - 1], "experiment file", "FilesE.inp"});
   });
+  common::peekModelName(inputs);
   common::refuseWrittenInputs(inputs, {common::kSharedInputs, kOwnInputs, common::kDistributionInput},
                               {kWrittenFiles, common::kModelOutputFiles, common::kDensityProfileFile});
 }
@@ -143,13 +149,9 @@ void refuseWrittenInputs() {
 void RDFILESE(fio::Unit& log, ExperimentList& e, int& ITEST) {
   fio::Unit in(8);
   in.openOld("FilesE.inp");
-  in.read(e.NEXP);
-  if (e.NEXP < 0 || e.NEXP > common::kMaxSpectra) common::hardStop(" number of experiment files NEXP in FilesE.inp must lie in 0..4 !");
-  for (int j = 1; j <= e.NEXP; ++j) {
-    e.name[j - 1] = in.readA(32);
-    log.print(e.name[j - 1]);
-  }
+  readExperimentList(in, e);
   in.close();
+  for (int j = 1; j <= e.NEXP; ++j) log.print(e.name[j - 1]);
   // Without experiment every pass is a plain calculation.
   if (e.NEXP == 0) ITEST = 1;
 }

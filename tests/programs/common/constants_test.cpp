@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "programs/common/egrid.hpp"
@@ -151,18 +152,26 @@ std::string withRecord(int rec, const std::string& text) {
   return out;
 }
 
+// The sub-level counts are held at their limits: the row just inside is
+// read (no stop, -1), the one just past stops.
 TEST(Constants, ValuesOutsideTheirLimitsStopWithStatus1) {
-  const std::vector<std::pair<int, std::string>> bad = {
-      {3, " 10   I2G: eleven ground sub-levels"}, {17, " 0   DENOM"}, {10, " 0.0  GE"},
-      {2, " 0.0  ERES"},                          {14, " 0.0  XEST"}, {4, " -1  I2E"}};
-  for (const auto& [rec, text] : bad) {
+  const std::vector<std::tuple<int, std::string, int>> cases = {
+      {3, " 9   I2G", -1},  {3, " 10   I2G: eleven ground sub-levels", 1},
+      {4, " 11  I2E", -1},  {4, " 12  I2E", 1},
+      {4, " -1  I2E", 1},   {17, " 0   DENOM", 1},
+      {10, " 0.0  GE", 1},  {2, " 0.0  ERES", 1},
+      {14, " 0.0  XEST", 1}};
+  // Line-table rows for ten ground sub-levels; rows past the table are not read.
+  std::string tenRows;
+  for (int i = 0; i < 8; ++i) tenRows += "     1   1   1\n";
+  for (const auto& [rec, text, status] : cases) {
     SCOPED_TRACE(text);
     nrstest::TempDir dir;
-    dir.write("Tconst.INI", withRecord(rec, text));
+    dir.write("Tconst.INI", withRecord(rec, text) + tenRows);
     common::NuclearConstants nc;
     common::MainConstants mc;
     fio::Unit log(4);
-    EXPECT_EQ(nrstest::stopStatus([&] { common::RDCONST(log, nc, mc); }), 1);
+    EXPECT_EQ(nrstest::stopStatus([&] { common::RDCONST(log, nc, mc); }), status);
   }
 }
 

@@ -26,6 +26,11 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
     const char* name;      // the name given instead, or the written file made a link to the input
     const char* written;   // the written file it is; none: accepted
     char link = 0;         // 's' symbolic, 'h' hard; 0: the parameter file names a copy
+    // Then the parameter file's text, which cannot be read as far as the
+    // name, and the run's message and status.
+    const char* broken = nullptr;
+    const char* failure = nullptr;
+    int status = 2;
   };
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", "FileM.inp", 1, "zeprin.res", "ZEPRIN.RES"},  // the run log
@@ -43,6 +48,26 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
       {"BRINAX", "fe57-cems", "FilCEM.inp", 7, "cemfit.res", "CEMfit.res"},
       // A model of its own name is not to be replaced by the fit.
       {"BRINAX", "fe57-cems", "FileM.inp", 1, "LAYSPC.RES", "LAYSPC.RES", 's'},
+      // The field distribution, in the three programs that read it.
+      {"ZEPRIN", "fe57-film", "DISTR.inf", 0, "MODELN.RES", "MODELN.RES", 'h'},
+      {"MOLVEC", "fe57-delayed", "DISTR.inf", 0, "MODELN.RES", "MODELN.RES", 's'},
+      {"BRINAX", "fe57-cems", "DISTR.inf", 0, "TOLPEK.RES", "TOLPEK.RES", 'h'},
+      // A parameter file that cannot be read as far as the names ends the
+      // run with the failure of its reading before anything is written.
+      {"ZEPRIN", "fe57-fit", "FileM.inp", 1, "ZEPRIN.RES", "ZEPRIN.RES", 'h', "",
+       "run-time error: end of file (unit 8, file \"FileM.inp\")"},
+      {"ZEPRIN", "fe57-fit", "FilesE.inp", 2, "ZEPRIN.RES", "ZEPRIN.RES", 's', " x",
+       "run-time error: unreadable number \"x\" (unit 8, file \"FilesE.inp\", line 1)"},
+      {"ZEPRIN", "fe57-fit", "FilesE.inp", 3, "ZEPRIN.RES", "ZEPRIN.RES", 'h', " 5\n",
+       " number of experiment files NEXP in FilesE.inp must lie in 0..4 !", 1},
+      {"MOLVEC", "fe57-delayed", "MOLVEC.INP", 3, "MOLVEC.RES", "MOLVEC.RES", 's', " MOLVEC\n 1\n",
+       "run-time error: end of file (unit 5, file \"MOLVEC.INP\", line 2)"},
+      {"QUASTO", "fe-si-multilayer", "FileM.inp", 1, "QUASTO.RES", "QUASTO.RES", 'h', "",
+       "run-time error: end of file (unit 8, file \"FileM.inp\")"},
+      {"BRINAX", "fe57-cems", "FileM.inp", 1, "TOLPEK.RES", "TOLPEK.RES", 'h', "",
+       "run-time error: end of file (unit 8, file \"FileM.inp\")"},
+      {"BRINAX", "fe57-cems", "FilCEM.inp", 7, "TOLPEK.RES", "TOLPEK.RES", 's', " FilCEM\n 1\n 0.06\n 0.0\n 512\n",
+       " EMAX in FilCEM.inp must be larger than 0 !", 1},
   };
   const auto files = [](const nrstest::TempDir& dir) {
     return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
@@ -53,6 +78,7 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
     nrstest::copyExample(dir, c.example);
     std::string input = c.nameFile;  // the name the example gives
     if (c.record > 0) std::istringstream(nrstest::splitLines(dir.read(c.nameFile)).at(c.record - 1)) >> input;
+    if (!fs::exists(dir.path() / input)) dir.write(input, " 0.0  1.0\n");  // DISTR.inf: no example ships one
     const std::string text = dir.read(input);
     ASSERT_FALSE(text.empty());
     if (c.link == 's') {
@@ -64,9 +90,16 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
       nrstest::setRecord(dir, c.nameFile, c.record, c.name);
       input = c.name;
     }
+    if (c.broken) dir.write(c.nameFile, c.broken);
     const auto before = files(dir);
     const auto [status, out] = nrstest::runProgram(c.program);
     EXPECT_TRUE(dir.read(input) == text) << input << " was changed";
+    if (c.broken) {
+      EXPECT_EQ(status, c.status) << out;
+      EXPECT_NE(out.find(c.failure), std::string::npos) << out;
+      EXPECT_EQ(files(dir), before);
+      continue;
+    }
     if (!c.written) {
       EXPECT_EQ(status, 0) << out;
       continue;

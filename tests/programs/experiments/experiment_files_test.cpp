@@ -94,6 +94,8 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        " count below 0 in the experiment file ml_refl.dat (point 399) !"},
       {"BRINAX", "fe57-cems", {{"fe57_cems.dat", "\n   1001355\n", "\n   -5\n"}},
        " count below 0 in the experiment file fe57_cems.dat (point 4) !"},
+      {"BRINAX", "fe57-cems", {}, " count below 0 in the experiment file fe57_cems.dat (point 512) !",
+       editRecords("fe57_cems.dat", [](Records& r) { r.back() = {-5}; })},  // channel JEXPC
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t" + intMin + "\t JFIT"}},
        " JFIT in ZEPRIN.INP must not be negative !"},
       {"BRINAX", "fe57-cems", {{"ZEPRIN.INP", "\t 0 \t JFIT", "\t -1 \t JFIT"}},
