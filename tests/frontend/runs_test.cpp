@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "frontend/Globals.hpp"
@@ -35,7 +37,7 @@ class Runs : public KavoldApp {
     SetProgramFolder({});
     hooks::setDialogHook([this](hooks::DialogDriver& d) {
       questions.push_back(d.templateId());
-      if (d.templateId() == CFitDlg::IDD && markYes) d.setChecked(IDC_FIT_YES, true);
+      if (d.templateId() == CFitDlg::IDD) d.setChecked(IDC_FIT_YES, markYes);
       d.click(IDOK);
     });
   }
@@ -244,8 +246,10 @@ TEST_F(Runs, AFailedProgramIsReportedAndNothingOfItIsRead) {
 
 // A program started without waiting keeps every other start out until it
 // ends; its results are read by the show button, which clears the hint.
+// Read while it runs they are its own: should it then fail, its start
+// stands, under its own model name.
 TEST_F(Runs, AStartWithoutWaitRefusesTheNextStartUntilItEnds) {
-  program("ZEPRIN", "while [ ! -e go ]; do sleep 0.05; done\necho done > ended\n");
+  program("ZEPRIN", "while [ ! -e go ]; do sleep 0.05; done\necho done > ended\nexit 1\n");
   dir.write("NEXT.INP", kScript);
   view->OnFitTimeSpectra();
   EXPECT_EQ(view->m_pressTime, 1);
@@ -260,12 +264,14 @@ TEST_F(Runs, AStartWithoutWaitRefusesTheNextStartUntilItEnds) {
   EXPECT_EQ(counters(), 1000);
   EXPECT_EQ(dir.read("NEXT.INP"), kScript);
 
-  dir.write("go", "");
-  for (int i = 0; i < 400 && !RunningPrograms().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(dir.exists("ended"));
-  EXPECT_TRUE(RunningPrograms().empty());
   view->OnShowTimeSpectra();
   EXPECT_EQ(view->m_pressTime, 0);
+  dir.write("go", "");
+  while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(dir.exists("ended"));
+  EXPECT_EQ(messages().back(), "ZEPRIN.exe stopped with exit status 1 and wrote nothing.");
+  EXPECT_EQ(counters(), 1000);
+  EXPECT_EQ(view->m_timeModel.current, "Layspc.res");
 }
 
 // While a waited-for program runs the window repaints, takes no command and
@@ -352,28 +358,6 @@ TEST_F(Runs, RealZeprinComputesTheShippedFilmAndTheViewReadsItsSpectra) {
   EXPECT_GT(globals().elProfile.n, 3);
 }
 
-// The shipped fit from "Get previous settings" on: two angles with their
-// experiments, fitted when "Yes" is marked.
-TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
-  SetProgramFolder(NRS_BIN_DIR);
-  nrstest::copyExample(dir, "fe57-fit");
-  view->OnGetPreviousSettings();
-  EXPECT_EQ(view->m_LoadDlg.m_NFiles, 2);
-  EXPECT_GT(view->m_time.nexp[1], 100);
-  markYes = true;
-  view->OnRunTimeSpectra();
-  EXPECT_EQ(questions, std::vector<UINT>{CFitDlg::IDD});
-  EXPECT_EQ(counters(), 1000);
-  EXPECT_EQ(view->m_timeModel.current, "Layspc.res");
-  EXPECT_TRUE(dir.exists("LAYSPC.RES"));
-  // The merit of the fitted model is the total of "RESULT.res".
-  const auto result = rowsOf("RESULT.res", 7);
-  ASSERT_FALSE(result.empty());
-  EXPECT_FLOAT_EQ(view->m_eps.epsn, result[0][6]);
-  EXPECT_GT(view->m_eps.epsn, 0);
-  EXPECT_EQ(view->m_time.ncur[1], view->m_time.nexp[1]);
-}
-
 float largest(const std::vector<std::vector<float>>& rows, int column) {
   float m = 0;
   for (const auto& r : rows) m = std::max(m, r[static_cast<std::size_t>(column)]);
@@ -393,6 +377,23 @@ void expectCurve(const std::vector<std::vector<float>>& rows, int n, const float
   }
 }
 
+// What the view shows of results: curves, merits and model names.
+struct Shown {
+  explicit Shown(const CKAVOLDView& v)
+      : time(v.m_time), refl(v.m_refl), cems(v.m_cems), eps(v.m_eps),
+        labels{v.m_timeModel.initial, v.m_timeModel.current, v.m_delayedModel.initial, v.m_delayedModel.current,
+               v.m_promptModel.initial, v.m_promptModel.current, v.m_cemsModel.initial, v.m_cemsModel.current} {}
+  bool operator==(const Shown& o) const {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return same(time, o.time) && same(refl, o.refl) && same(cems, o.cems) && same(eps, o.eps) && labels == o.labels;
+  }
+  TimeCurves time;
+  ReflectivityCurves refl;
+  CemsCurves cems;
+  Merits eps;
+  std::vector<CString> labels;
+};
+
 // A shipped reflectivity or CEMS example as "Get previous settings" reads
 // its own files, run by its real program with the parameter file that the
 // front end writes: computed once, then fitted to a lower merit.
@@ -404,7 +405,69 @@ class RealRuns : public Runs {
     view->OnGetPreviousSettings();
     boxes.boxes.clear();
   }
+  // A program fails after writing its result files when its fitted model
+  // cannot be written.
+  void cannotWriteTheFittedModel() {
+    fs::remove_all(dir.path() / "LAYSPC.RES");
+    fs::create_directory(dir.path() / "LAYSPC.RES");
+  }
+  // A run that fails after writing result files unlike those on show: the
+  // show button then keeps the curves, merits and model names of the run
+  // before it, and says why.  The view is compared as drawn (the drawing
+  // stores counts of 0 as 0.5 on a logarithmic scale).
+  void expectAFailedRunKeepsTheView(const std::function<void()>& run, void (CKAVOLDView::*show)(),
+                                    const std::string& failure) {
+    hooks::processEvents();
+    const auto before = std::make_unique<Shown>(*view);
+    boxes.boxes.clear();
+    run();
+    (view->*show)();
+    hooks::processEvents();
+    ASSERT_EQ(messages().size(), 2u) << failure;
+    EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
+    EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
+    EXPECT_TRUE(*before == Shown(*view)) << failure;
+  }
 };
+
+// The shipped fit from "Get previous settings" on: two angles with their
+// experiments, fitted when "Yes" is marked.  Then runs that fail after
+// writing their results, each after one that did not: waited for with
+// "Yes" marked, and a fit started without waiting after a computation.
+TEST_F(RealRuns, ZeprinFitsTheShippedExampleWhenYesIsMarked) {
+  prepare("fe57-fit");
+  EXPECT_EQ(view->m_LoadDlg.m_NFiles, 2);
+  EXPECT_GT(view->m_time.nexp[1], 100);
+  markYes = true;
+  view->OnRunTimeSpectra();
+  EXPECT_EQ(questions, std::vector<UINT>{CFitDlg::IDD});
+  EXPECT_EQ(counters(), 1000);
+  EXPECT_EQ(view->m_timeModel.current, "Layspc.res");
+  EXPECT_TRUE(dir.exists("LAYSPC.RES"));
+  // The merit of the fitted model is the total of "RESULT.res".
+  const auto result = rowsOf("RESULT.res", 7);
+  ASSERT_FALSE(result.empty());
+  EXPECT_FLOAT_EQ(view->m_eps.epsn, result[0][6]);
+  EXPECT_GT(view->m_eps.epsn, 0);
+  EXPECT_EQ(view->m_time.ncur[1], view->m_time.nexp[1]);
+
+  const std::string script = dir.read("next.INP");
+  dir.write("next.INP", NextWithoutVariationsText());
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunTimeSpectra(); }, &CKAVOLDView::OnShowTimeSpectra,
+                               "ZEPRIN.exe stopped with exit status 2");
+  fs::remove(dir.path() / "LAYSPC.RES");
+  view->OnRunTimeSpectra();
+  dir.write("next.INP", script);
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView(
+      [this] {
+        view->OnFitTimeSpectra();
+        while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      },
+      &CKAVOLDView::OnShowTimeSpectra, "ZEPRIN.exe stopped with exit status 2");
+  EXPECT_EQ(counters(), 2000);
+}
 
 TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
   prepare("fe57-delayed");
@@ -423,6 +486,11 @@ TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
   view->OnRunDelayed();
   expectCurve(rowsOf("DELAY2.res", 3), r.ndcur, r.adcur, r.dexp, r.dcur, dnorm, "fitted delayed");
   EXPECT_LT(view->m_eps.epsni, view->m_eps.eps0i);
+
+  markYes = false;
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunDelayed(); }, &CKAVOLDView::OnShowDelayed,
+                               "MOLVEC.exe stopped with exit status 2");
 }
 
 // A multilayer without nuclear part: "MOLVEC.INP" holds the prompt section
@@ -442,6 +510,11 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
   view->OnRunPrompt();
   expectCurve(rowsOf("PROMP2.res", 3), r.npcur, r.apcur, r.pexp, r.pcur, norm, "fitted prompt");
   EXPECT_LT(view->m_eps.epsnp, view->m_eps.eps0p);
+
+  markYes = false;
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunPrompt(); }, &CKAVOLDView::OnShowPrompt,
+                               "QUASTO.exe stopped with exit status 2");
 }
 
 // The shipped "FilCEM.inp" is the front end's own layout.
@@ -465,6 +538,14 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   view->OnRunCems();
   EXPECT_EQ(rowsOf("CEMfit.res", 4)[0][2], c.totcur[0]);
   EXPECT_LT(view->m_eps.EpsCEMn, view->m_eps.EpsCEM);
+
+  // Without resonant nuclei the program writes a flat spectrum and fails.
+  markYes = false;
+  std::string model = dir.read("Fe57start.inf");
+  model.replace(model.find("\n   1   1.00000"), 15, "\n   1   0.00000");  // multiplet 1 of layer 1
+  dir.write("Fe57start.inf", model);
+  expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, &CKAVOLDView::OnShowCems,
+                               "BRINAX.exe stopped with exit status 1");
 }
 
 }  // namespace
