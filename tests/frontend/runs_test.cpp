@@ -415,13 +415,13 @@ class RealRuns : public Runs {
   // show button then keeps the curves, merits and model names of the run
   // before it, and says why.  The view is compared as drawn (the drawing
   // stores counts of 0 as 0.5 on a logarithmic scale).
-  void expectAFailedRunKeepsTheView(const std::function<void()>& run, void (CKAVOLDView::*show)(),
+  void expectAFailedRunKeepsTheView(const std::function<void()>& run, const std::function<void()>& show,
                                     const std::string& failure) {
     hooks::processEvents();
     const auto before = std::make_unique<Shown>(*view);
     boxes.boxes.clear();
     run();
-    (view->*show)();
+    show();
     hooks::processEvents();
     ASSERT_EQ(messages().size(), 2u) << failure;
     EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
@@ -454,10 +454,10 @@ TEST_F(RealRuns, ZeprinFitsTheShippedExampleWhenYesIsMarked) {
   const std::string script = dir.read("next.INP");
   dir.write("next.INP", NextWithoutVariationsText());
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunTimeSpectra(); }, &CKAVOLDView::OnShowTimeSpectra,
+  expectAFailedRunKeepsTheView([this] { view->OnRunTimeSpectra(); }, [this] { view->OnShowTimeSpectra(); },
                                "ZEPRIN.exe stopped with exit status 2");
   fs::remove(dir.path() / "LAYSPC.RES");
-  view->OnRunTimeSpectra();
+  view->OnRunTimeSpectra();  // the starting model computed
   dir.write("next.INP", script);
   cannotWriteTheFittedModel();
   expectAFailedRunKeepsTheView(
@@ -465,7 +465,7 @@ TEST_F(RealRuns, ZeprinFitsTheShippedExampleWhenYesIsMarked) {
         view->OnFitTimeSpectra();
         while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       },
-      &CKAVOLDView::OnShowTimeSpectra, "ZEPRIN.exe stopped with exit status 2");
+      [this] { view->OnShowTimeSpectra(); }, "ZEPRIN.exe stopped with exit status 2");
   EXPECT_EQ(counters(), 2000);
 }
 
@@ -489,7 +489,7 @@ TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
 
   markYes = false;
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunDelayed(); }, &CKAVOLDView::OnShowDelayed,
+  expectAFailedRunKeepsTheView([this] { view->OnRunDelayed(); }, [this] { view->OnShowDelayed(); },
                                "MOLVEC.exe stopped with exit status 2");
 }
 
@@ -513,7 +513,7 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
 
   markYes = false;
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunPrompt(); }, &CKAVOLDView::OnShowPrompt,
+  expectAFailedRunKeepsTheView([this] { view->OnRunPrompt(); }, [this] { view->OnShowPrompt(); },
                                "QUASTO.exe stopped with exit status 2");
 }
 
@@ -544,7 +544,7 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   std::string model = dir.read("Fe57start.inf");
   model.replace(model.find("\n   1   1.00000"), 15, "\n   1   0.00000");  // multiplet 1 of layer 1
   dir.write("Fe57start.inf", model);
-  expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, &CKAVOLDView::OnShowCems,
+  expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, [this] { view->OnShowCems(); },
                                "BRINAX.exe stopped with exit status 1");
 }
 
