@@ -30,6 +30,23 @@ const char* const kStale[] = {"BUFFEN1.RES", "buffen2.res", "BUFFEN3.RES", "BUFF
                               "MODELN.RES",  "ZEPRIN.RES",  "TTESTF.RES",  "INTEGR.RES",  "RESULT.RES",
                               "list_par.res", "ANGLE.RES",  "old_ang.res", "RAB.RES"};
 
+// What the view shows of results: curves, merits and model names.
+struct Shown {
+  explicit Shown(const CKAVOLDView& v)
+      : time(v.m_time), refl(v.m_refl), cems(v.m_cems), eps(v.m_eps),
+        labels{v.m_timeModel.initial, v.m_timeModel.current, v.m_delayedModel.initial, v.m_delayedModel.current,
+               v.m_promptModel.initial, v.m_promptModel.current, v.m_cemsModel.initial, v.m_cemsModel.current} {}
+  bool operator==(const Shown& o) const {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return same(time, o.time) && same(refl, o.refl) && same(cems, o.cems) && same(eps, o.eps) && labels == o.labels;
+  }
+  TimeCurves time;
+  ReflectivityCurves refl;
+  CemsCurves cems;
+  Merits eps;
+  std::vector<CString> labels;
+};
+
 class Runs : public KavoldApp {
  protected:
   void SetUp() override {
@@ -59,6 +76,29 @@ class Runs : public KavoldApp {
             "printf '  -1.0 0.2 0.4\\n   0.0 0.8 0.1\\n   1.0 0.2 0.4\\n   2.0 0.0 0.0\\n' > E_spcN.res\n"
             "printf '    0.0    10.0\\n     3\\n   0.0  2.0  0.1\\n   1.0  4.0  0.2\\n   2.0  4.0  0.2\\n' > EL_mod.RES\n"
             "printf '    0.0    10.0\\n     1     2     2\\n   0.0  0.5  0.25\\n   1.0  1.0  0.5\\n' > MODELN.RES\n");
+  }
+  // A program fails after writing its result files when its fitted model
+  // cannot be written.
+  void cannotWriteTheFittedModel() {
+    fs::remove_all(dir.path() / "LAYSPC.RES");
+    fs::create_directory(dir.path() / "LAYSPC.RES");
+  }
+  // A run that fails after writing result files unlike those on show: the
+  // show button then keeps the curves, merits and model names of the run
+  // before it, and says why.  The view is compared as drawn (the drawing
+  // stores counts of 0 as 0.5 on a logarithmic scale).
+  void expectAFailedRunKeepsTheView(const std::function<void()>& run, const std::function<void()>& show,
+                                    const std::string& failure) {
+    hooks::processEvents();
+    const auto before = std::make_unique<Shown>(*view);
+    boxes.boxes.clear();
+    run();
+    show();
+    hooks::processEvents();
+    ASSERT_EQ(messages().size(), 2u) << failure;
+    EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
+    EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
+    EXPECT_TRUE(*before == Shown(*view)) << failure;
   }
   int counters() const {
     const KavoldGlobals& g = globals();
@@ -358,84 +398,14 @@ TEST_F(Runs, RealZeprinComputesTheShippedFilmAndTheViewReadsItsSpectra) {
   EXPECT_GT(globals().elProfile.n, 3);
 }
 
-float largest(const std::vector<std::vector<float>>& rows, int column) {
-  float m = 0;
-  for (const auto& r : rows) m = std::max(m, r[static_cast<std::size_t>(column)]);
-  return m;
-}
-
-// A reflectivity curve of the view against the rows of its file: every row,
-// its angle, and experiment and theory divided by `norm`.
-void expectCurve(const std::vector<std::vector<float>>& rows, int n, const float* angle, const float* experiment,
-                 const float* theory, float norm, const char* what) {
-  ASSERT_EQ(n, static_cast<int>(rows.size())) << what;
-  for (int i = 0; i < n; ++i) {
-    const auto& r = rows[static_cast<std::size_t>(i)];
-    ASSERT_EQ(angle[i], r[0]) << what << " row " << i;
-    ASSERT_FLOAT_EQ(experiment[i], r[1] / norm) << what << " row " << i;
-    ASSERT_FLOAT_EQ(theory[i], r[2] / norm) << what << " row " << i;
-  }
-}
-
-// What the view shows of results: curves, merits and model names.
-struct Shown {
-  explicit Shown(const CKAVOLDView& v)
-      : time(v.m_time), refl(v.m_refl), cems(v.m_cems), eps(v.m_eps),
-        labels{v.m_timeModel.initial, v.m_timeModel.current, v.m_delayedModel.initial, v.m_delayedModel.current,
-               v.m_promptModel.initial, v.m_promptModel.current, v.m_cemsModel.initial, v.m_cemsModel.current} {}
-  bool operator==(const Shown& o) const {
-    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    return same(time, o.time) && same(refl, o.refl) && same(cems, o.cems) && same(eps, o.eps) && labels == o.labels;
-  }
-  TimeCurves time;
-  ReflectivityCurves refl;
-  CemsCurves cems;
-  Merits eps;
-  std::vector<CString> labels;
-};
-
-// A shipped reflectivity or CEMS example as "Get previous settings" reads
-// its own files, run by its real program with the parameter file that the
-// front end writes: computed once, then fitted to a lower merit.
-class RealRuns : public Runs {
- protected:
-  void prepare(const char* example) {
-    SetProgramFolder(NRS_BIN_DIR);
-    nrstest::copyExample(dir, example);
-    view->OnGetPreviousSettings();
-    boxes.boxes.clear();
-  }
-  // A program fails after writing its result files when its fitted model
-  // cannot be written.
-  void cannotWriteTheFittedModel() {
-    fs::remove_all(dir.path() / "LAYSPC.RES");
-    fs::create_directory(dir.path() / "LAYSPC.RES");
-  }
-  // A run that fails after writing result files unlike those on show: the
-  // show button then keeps the curves, merits and model names of the run
-  // before it, and says why.  The view is compared as drawn (the drawing
-  // stores counts of 0 as 0.5 on a logarithmic scale).
-  void expectAFailedRunKeepsTheView(const std::function<void()>& run, const std::function<void()>& show,
-                                    const std::string& failure) {
-    hooks::processEvents();
-    const auto before = std::make_unique<Shown>(*view);
-    boxes.boxes.clear();
-    run();
-    show();
-    hooks::processEvents();
-    ASSERT_EQ(messages().size(), 2u) << failure;
-    EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
-    EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
-    EXPECT_TRUE(*before == Shown(*view)) << failure;
-  }
-};
-
 // The shipped fit from "Get previous settings" on: two angles with their
 // experiments, fitted when "Yes" is marked.  Then runs that fail after
 // writing their results, each after one that did not: waited for with
 // "Yes" marked, and a fit started without waiting after a computation.
-TEST_F(RealRuns, ZeprinFitsTheShippedExampleWhenYesIsMarked) {
-  prepare("fe57-fit");
+TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
+  SetProgramFolder(NRS_BIN_DIR);
+  nrstest::copyExample(dir, "fe57-fit");
+  view->OnGetPreviousSettings();
   EXPECT_EQ(view->m_LoadDlg.m_NFiles, 2);
   EXPECT_GT(view->m_time.nexp[1], 100);
   markYes = true;
@@ -468,6 +438,38 @@ TEST_F(RealRuns, ZeprinFitsTheShippedExampleWhenYesIsMarked) {
       [this] { view->OnShowTimeSpectra(); }, "ZEPRIN.exe stopped with exit status 2");
   EXPECT_EQ(counters(), 2000);
 }
+
+float largest(const std::vector<std::vector<float>>& rows, int column) {
+  float m = 0;
+  for (const auto& r : rows) m = std::max(m, r[static_cast<std::size_t>(column)]);
+  return m;
+}
+
+// A reflectivity curve of the view against the rows of its file: every row,
+// its angle, and experiment and theory divided by `norm`.
+void expectCurve(const std::vector<std::vector<float>>& rows, int n, const float* angle, const float* experiment,
+                 const float* theory, float norm, const char* what) {
+  ASSERT_EQ(n, static_cast<int>(rows.size())) << what;
+  for (int i = 0; i < n; ++i) {
+    const auto& r = rows[static_cast<std::size_t>(i)];
+    ASSERT_EQ(angle[i], r[0]) << what << " row " << i;
+    ASSERT_FLOAT_EQ(experiment[i], r[1] / norm) << what << " row " << i;
+    ASSERT_FLOAT_EQ(theory[i], r[2] / norm) << what << " row " << i;
+  }
+}
+
+// A shipped reflectivity or CEMS example as "Get previous settings" reads
+// its own files, run by its real program with the parameter file that the
+// front end writes: computed once, then fitted to a lower merit.
+class RealRuns : public Runs {
+ protected:
+  void prepare(const char* example) {
+    SetProgramFolder(NRS_BIN_DIR);
+    nrstest::copyExample(dir, example);
+    view->OnGetPreviousSettings();
+    boxes.boxes.clear();
+  }
+};
 
 TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
   prepare("fe57-delayed");
