@@ -18,6 +18,11 @@ using winlayer::CDC;
 using winlayer::CPoint;
 using winlayer::CRuntimeClass;
 
+// What a show command says when it leaves result files of a failed run unread.
+inline constexpr const char* kKeptAfterFailedRun =
+    "A run that failed may have written these result files: they are not read, and the curves shown are those "
+    "read before that run.";
+
 class CKAVOLDView : public winlayer::CView {
  public:
   static const CRuntimeClass classCKAVOLDView;
@@ -212,15 +217,32 @@ class CKAVOLDView : public winlayer::CView {
   // abandoned: the model names of before, the script put back.
   bool RunOrAbandon(const char* program, const NextProtection& next);
   // What a start without waiting changes: the model names, run counters
-  // and press hints of the reflectivity and time-spectra modes.  When its
-  // program fails they are put back as they were before the start, so that
-  // the results of an earlier run are not shown as those of the new one.
+  // and press hints of the reflectivity and time-spectra modes, and the
+  // result files of its program.  When its program fails the marks are put
+  // back as they were before the start, so that the results of an earlier
+  // run are not shown as those of the new one.
   struct RunMarks {
     ModelLabels time, delayed, prompt;
     int runTime = 0, runDelayed = 0, runPrompt = 0;
     int pressTime = 0, pressDelayed = 0, pressPrompt = 0;
+    unsigned files = 0;  // ResultFiles
   };
   std::optional<RunMarks> m_beforeStart;  // of the program started without waiting that still runs
+  // Result files by what reads them: the time spectra with their energy
+  // spectra and angles, "DELAY2.res", "PROMP2.res" with "RESULTI.res",
+  // "CEMfit.res" with "EpsCEM.res", and the two depth profiles.
+  enum ResultFiles : unsigned {
+    kTimeFiles = 1, kDelayedFiles = 2, kPromptFiles = 4, kCemsFiles = 8, kElProfile = 16, kHfiProfile = 32
+  };
+  // The result files that a program which failed may have written since
+  // the last run of a program writing them that did not fail.  Their
+  // show commands and the baseline do not read them, so that what a failed
+  // run left is never shown as the results of the run before it.
+  unsigned m_failedResults = 0;
+  static unsigned ResultsWrittenBy(const std::string& program);  // by its name as started
+  void NoteProgramEnd(const winlayer::ProgramEnd& e);
+  // Whether a show command reads `files`; when not, it says why.
+  bool MayReadResults(unsigned files);
   RunMarks CurrentRunMarks() const;
   void PutBackRunMarks(const RunMarks& m);
   void StartWithoutWait(const char* program, const RunMarks& before);

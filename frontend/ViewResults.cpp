@@ -2,7 +2,8 @@
 // show commands of the four display modes, the depth profiles, and the
 // baseline that makes the latest results the new reference.  A missing file
 // is reported and leaves the arrays it would fill as they were; a file
-// longer than its arrays is read up to their capacity.
+// longer than its arrays is read up to their capacity.  Files that a failed
+// run may have written are not read at all.
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,20 @@ void divide(float* y, int n, float norm) {
 }
 
 }  // namespace
+
+// Files that a failed run may have written are not read: the view keeps
+// what it read before that run, curves, experiment, merits and model names.
+// What is read of a program started without waiting that has not reported
+// its end is that run's own: should it fail, its start is no longer undone,
+// so that its curves are not shown under the model names of the run before.
+bool CKAVOLDView::MayReadResults(unsigned files) {
+  if ((m_failedResults & files) != 0) {
+    Say(kKeptAfterFailedRun);
+    return false;
+  }
+  if (m_beforeStart && (m_beforeStart->files & files) != 0) m_beforeStart.reset();
+  return true;
+}
 
 // -------------------------------------------------------- time spectra
 
@@ -122,6 +137,10 @@ void CKAVOLDView::OnShowTimeSpectra() {
   LoadAxes(1);
   const int n = SpectraShown();
   for (int k = 0; k < 4; ++k) m_fileLabel[k] = Format("BUFFTN%d.RES", k + 1).c_str();
+  if (g.runTime > 0 && !MayReadResults(kTimeFiles)) {
+    Invalidate();
+    return;
+  }
   if (g.runTime == 1) ReadTimeSpectrumFiles(true);
   if (g.runTime > 0) {
     ReadAngleFile();
@@ -273,7 +292,7 @@ void CKAVOLDView::OnShowDelayed() {
   if (m_del.Intexp == 1 && g.runDelayed == 0)
     ReadReflectivityExperiment("CAN NOT FIND FILE with experimental prompt and dalayed curves", false);
   Invalidate();
-  if (g.runDelayed < 1) return;
+  if (g.runDelayed < 1 || !MayReadResults(kDelayedFiles | kPromptFiles)) return;
   ReadDelayedCurves();
   if (m_del.Intexp == 1) ReadResultI(m_eps.epsnp, true);
   ReadPromptCurvesOfDelayedRun();
@@ -338,6 +357,10 @@ void CKAVOLDView::OnShowPrompt() {
     Invalidate();
     return;
   }
+  if (!MayReadResults(kPromptFiles)) {
+    Invalidate();
+    return;
+  }
   if (g.runPrompt == 1) ReadPromptFile(true);
   ReadPromptFile(false);
   Invalidate();
@@ -392,6 +415,10 @@ void CKAVOLDView::OnShowCems() {
   const KavoldGlobals& g = globals();
   m_mode = 4;
   LoadAxes(4);
+  if (g.runCEMS >= 1 && !MayReadResults(kCemsFiles)) {
+    Invalidate();
+    return;
+  }
   if (m_LoadDlg.m_NSPCE != 0) ReadCemsExperiment();
   if (g.runCEMS >= 1) {
     if (g.runCEMS == 1) {
@@ -433,6 +460,8 @@ void CKAVOLDView::ReadModelProfile() {
 
 // ------------------------------------------------------------ baseline
 
+// The references of files that a failed run may have written stay as they
+// were, as do the curves of its show command.
 void CKAVOLDView::OnSetBaseline() {
   KavoldGlobals& g = globals();
   m_eps.eps0 = m_eps.epsn;
@@ -457,7 +486,7 @@ void CKAVOLDView::OnSetBaseline() {
         m_time.yini[i][k] = m_time.ycur[i][k];
       }
     }
-    ReadEnergyReferences(n);
+    if ((m_failedResults & kTimeFiles) == 0) ReadEnergyReferences(n);
   }
   ReflectivityCurves& r = m_refl;
   r.ndini = r.nexp = r.ndcur;
@@ -466,8 +495,8 @@ void CKAVOLDView::OnSetBaseline() {
     r.pini[i] = r.pcur[i];
   }
   m_eps.eps0p = m_eps.epsnp;
-  ReadElModel();
-  if (g.runTime > 0 || g.runDelayed > 0) ReadModelProfile();
+  if ((m_failedResults & kElProfile) == 0) ReadElModel();
+  if ((g.runTime > 0 || g.runDelayed > 0) && (m_failedResults & kHfiProfile) == 0) ReadModelProfile();
   if (g.runPrompt > 0) {
     g.runPrompt = 1;
     OnShowPrompt();

@@ -95,11 +95,29 @@ std::string failedRunText(const winlayer::ProgramEnd& e) {
 
 }  // namespace
 
+unsigned CKAVOLDView::ResultsWrittenBy(const std::string& program) {
+  const std::string name = program.substr(0, program.find('.'));
+  if (name == "ZEPRIN") return kTimeFiles | kElProfile | kHfiProfile;
+  if (name == "MOLVEC") return kDelayedFiles | kPromptFiles | kElProfile | kHfiProfile;
+  if (name == "QUASTO") return kPromptFiles | kElProfile;
+  if (name == "BRINAX") return kCemsFiles | kElProfile | kHfiProfile;
+  return 0;
+}
+
+// A program that did not start wrote nothing; one that failed may have
+// written some of its result files before it stopped.
+void CKAVOLDView::NoteProgramEnd(const winlayer::ProgramEnd& e) {
+  if (!e.started) return;
+  const unsigned files = ResultsWrittenBy(e.name);
+  m_failedResults = e.failed() ? m_failedResults | files : m_failedResults & ~files;
+}
+
 // A program started without waiting that failed is reported once it has
 // ended, and its start is undone; its results are not read before its show
 // button is pressed.
 void CKAVOLDView::ReportEndWithoutWait(const winlayer::ProgramEnd& e) {
   const std::optional<RunMarks> before = std::exchange(m_beforeStart, std::nullopt);
+  NoteProgramEnd(e);
   if (!e.failed()) return;
   if (before) {
     PutBackRunMarks(*before);
@@ -152,6 +170,7 @@ bool CKAVOLDView::ProbeFile(const char* name, const CString& missing) {
 bool CKAVOLDView::RunAndWait(const char* program) {
   winlayer::crt::_spawnl(winlayer::crt::_P_WAIT, program, program, nullptr);
   const winlayer::ProgramEnd& e = winlayer::LastWaitedProgram();
+  NoteProgramEnd(e);
   if (!e.failed()) return true;
   Say((failedRunText(e) + "\nNothing of this run was read.").c_str());
   return false;
@@ -173,9 +192,10 @@ bool CKAVOLDView::RunOrAbandon(const char* program, const NextProtection& next) 
 // all leaves no results to show: its marks are undone at once.
 void CKAVOLDView::StartWithoutWait(const char* program, const RunMarks& before) {
   constexpr winlayer::UINT kStarted = 32;  // WinExec's results from here on mean a start
-  if (winlayer::WinExec(program, winlayer::SW_SHOW) >= kStarted)
+  if (winlayer::WinExec(program, winlayer::SW_SHOW) >= kStarted) {
     m_beforeStart = before;
-  else
+    m_beforeStart->files = ResultsWrittenBy(program);
+  } else
     PutBackRunMarks(before);
 }
 
@@ -369,8 +389,10 @@ void CKAVOLDView::OnFitDelayedPrompt() {
   Invalidate();
 }
 
+// No result file of a failed run is left.
 void CKAVOLDView::OnCleanPreviousResult() {
   deleteAllButTheModel(kAllResults);
+  m_failedResults = 0;
 }
 
 }  // namespace kavold

@@ -170,6 +170,16 @@ TEST_F(Results, BaselineMakesTheLatestResultsTheReference) {
   EXPECT_EQ(messages(), (std::vector<CString>{"can not find file: BUFFEN1.RES", "can not find file: E_spcN.RES",
                                               "CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES",
                                               "can not find file: BUFFEN1.RES", "can not find file: E_spcN.RES"}));
+
+  // What a failed run wrote becomes no reference: the baseline reads none
+  // of it, and its show command says so.
+  program("ZEPRIN", "echo ' 1 0.5' > BUFFEN1.RES; printf '0 10\\n 1\\n 0 9 9\\n' > EL_mod.RES; exit 1\n");
+  dir.write("NEXT.INP", NextWithoutVariationsText());
+  view->OnRunTimeSpectra();
+  messages();
+  view->OnSetBaseline();
+  EXPECT_EQ(messages(), std::vector<CString>{kKeptAfterFailedRun});
+  EXPECT_EQ(g.elProfile.n, 0);
 }
 
 // ------------------------------------------------------ previous settings

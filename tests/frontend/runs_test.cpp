@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "frontend/Globals.hpp"
@@ -28,6 +30,23 @@ const char* const kStale[] = {"BUFFEN1.RES", "buffen2.res", "BUFFEN3.RES", "BUFF
                               "MODELN.RES",  "ZEPRIN.RES",  "TTESTF.RES",  "INTEGR.RES",  "RESULT.RES",
                               "list_par.res", "ANGLE.RES",  "old_ang.res", "RAB.RES"};
 
+// What the view shows of results: curves, merits and model names.
+struct Shown {
+  explicit Shown(const CKAVOLDView& v)
+      : time(v.m_time), refl(v.m_refl), cems(v.m_cems), eps(v.m_eps),
+        labels{v.m_timeModel.initial, v.m_timeModel.current, v.m_delayedModel.initial, v.m_delayedModel.current,
+               v.m_promptModel.initial, v.m_promptModel.current, v.m_cemsModel.initial, v.m_cemsModel.current} {}
+  bool operator==(const Shown& o) const {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return same(time, o.time) && same(refl, o.refl) && same(cems, o.cems) && same(eps, o.eps) && labels == o.labels;
+  }
+  TimeCurves time;
+  ReflectivityCurves refl;
+  CemsCurves cems;
+  Merits eps;
+  std::vector<CString> labels;
+};
+
 class Runs : public KavoldApp {
  protected:
   void SetUp() override {
@@ -35,7 +54,7 @@ class Runs : public KavoldApp {
     SetProgramFolder({});
     hooks::setDialogHook([this](hooks::DialogDriver& d) {
       questions.push_back(d.templateId());
-      if (d.templateId() == CFitDlg::IDD && markYes) d.setChecked(IDC_FIT_YES, true);
+      if (d.templateId() == CFitDlg::IDD) d.setChecked(IDC_FIT_YES, markYes);
       d.click(IDOK);
     });
   }
@@ -57,6 +76,29 @@ class Runs : public KavoldApp {
             "printf '  -1.0 0.2 0.4\\n   0.0 0.8 0.1\\n   1.0 0.2 0.4\\n   2.0 0.0 0.0\\n' > E_spcN.res\n"
             "printf '    0.0    10.0\\n     3\\n   0.0  2.0  0.1\\n   1.0  4.0  0.2\\n   2.0  4.0  0.2\\n' > EL_mod.RES\n"
             "printf '    0.0    10.0\\n     1     2     2\\n   0.0  0.5  0.25\\n   1.0  1.0  0.5\\n' > MODELN.RES\n");
+  }
+  // A program fails after writing its result files when its fitted model
+  // cannot be written.
+  void cannotWriteTheFittedModel() {
+    fs::remove_all(dir.path() / "LAYSPC.RES");
+    fs::create_directory(dir.path() / "LAYSPC.RES");
+  }
+  // A run that fails after writing result files unlike those on show: the
+  // show button then keeps the curves, merits and model names of the run
+  // before it, and says why.  The view is compared as drawn (the drawing
+  // stores counts of 0 as 0.5 on a logarithmic scale).
+  void expectAFailedRunKeepsTheView(const std::function<void()>& run, const std::function<void()>& show,
+                                    const std::string& failure) {
+    hooks::processEvents();
+    const auto before = std::make_unique<Shown>(*view);
+    boxes.boxes.clear();
+    run();
+    show();
+    hooks::processEvents();
+    ASSERT_EQ(messages().size(), 2u) << failure;
+    EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
+    EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
+    EXPECT_TRUE(*before == Shown(*view)) << failure;
   }
   int counters() const {
     const KavoldGlobals& g = globals();
@@ -244,8 +286,10 @@ TEST_F(Runs, AFailedProgramIsReportedAndNothingOfItIsRead) {
 
 // A program started without waiting keeps every other start out until it
 // ends; its results are read by the show button, which clears the hint.
+// Read while it runs they are its own: should it then fail, its start
+// stands, under its own model name.
 TEST_F(Runs, AStartWithoutWaitRefusesTheNextStartUntilItEnds) {
-  program("ZEPRIN", "while [ ! -e go ]; do sleep 0.05; done\necho done > ended\n");
+  program("ZEPRIN", "while [ ! -e go ]; do sleep 0.05; done\necho done > ended\nexit 1\n");
   dir.write("NEXT.INP", kScript);
   view->OnFitTimeSpectra();
   EXPECT_EQ(view->m_pressTime, 1);
@@ -260,12 +304,14 @@ TEST_F(Runs, AStartWithoutWaitRefusesTheNextStartUntilItEnds) {
   EXPECT_EQ(counters(), 1000);
   EXPECT_EQ(dir.read("NEXT.INP"), kScript);
 
-  dir.write("go", "");
-  for (int i = 0; i < 400 && !RunningPrograms().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(dir.exists("ended"));
-  EXPECT_TRUE(RunningPrograms().empty());
   view->OnShowTimeSpectra();
   EXPECT_EQ(view->m_pressTime, 0);
+  dir.write("go", "");
+  while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(dir.exists("ended"));
+  EXPECT_EQ(messages().back(), "ZEPRIN.exe stopped with exit status 1 and wrote nothing.");
+  EXPECT_EQ(counters(), 1000);
+  EXPECT_EQ(view->m_timeModel.current, "Layspc.res");
 }
 
 // While a waited-for program runs the window repaints, takes no command and
@@ -352,7 +398,9 @@ TEST_F(Runs, RealZeprinComputesTheShippedFilmAndTheViewReadsItsSpectra) {
 }
 
 // The shipped fit from "Get previous settings" on: two angles with their
-// experiments, fitted when "Yes" is marked.
+// experiments, fitted when "Yes" is marked.  Then runs that fail after
+// writing their results, each after one that did not: waited for with
+// "Yes" marked, and a fit started without waiting after a computation.
 TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
   SetProgramFolder(NRS_BIN_DIR);
   nrstest::copyExample(dir, "fe57-fit");
@@ -371,6 +419,23 @@ TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
   EXPECT_FLOAT_EQ(view->m_eps.epsn, result[0][6]);
   EXPECT_GT(view->m_eps.epsn, 0);
   EXPECT_EQ(view->m_time.ncur[1], view->m_time.nexp[1]);
+
+  const std::string script = dir.read("next.INP");
+  dir.write("next.INP", NextWithoutVariationsText());
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunTimeSpectra(); }, [this] { view->OnShowTimeSpectra(); },
+                               "ZEPRIN.exe stopped with exit status 2");
+  fs::remove(dir.path() / "LAYSPC.RES");
+  view->OnRunTimeSpectra();  // the starting model computed
+  dir.write("next.INP", script);
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView(
+      [this] {
+        view->OnFitTimeSpectra();
+        while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      },
+      [this] { view->OnShowTimeSpectra(); }, "ZEPRIN.exe stopped with exit status 2");
+  EXPECT_EQ(counters(), 2000);
 }
 
 float largest(const std::vector<std::vector<float>>& rows, int column) {
@@ -422,6 +487,11 @@ TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
   view->OnRunDelayed();
   expectCurve(rowsOf("DELAY2.res", 3), r.ndcur, r.adcur, r.dexp, r.dcur, dnorm, "fitted delayed");
   EXPECT_LT(view->m_eps.epsni, view->m_eps.eps0i);
+
+  markYes = false;
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunDelayed(); }, [this] { view->OnShowDelayed(); },
+                               "MOLVEC.exe stopped with exit status 2");
 }
 
 // A multilayer without nuclear part: "MOLVEC.INP" holds the prompt section
@@ -441,6 +511,11 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
   view->OnRunPrompt();
   expectCurve(rowsOf("PROMP2.res", 3), r.npcur, r.apcur, r.pexp, r.pcur, norm, "fitted prompt");
   EXPECT_LT(view->m_eps.epsnp, view->m_eps.eps0p);
+
+  markYes = false;
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView([this] { view->OnRunPrompt(); }, [this] { view->OnShowPrompt(); },
+                               "QUASTO.exe stopped with exit status 2");
 }
 
 // The shipped "FilCEM.inp" is the front end's own layout.
@@ -464,6 +539,14 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   view->OnRunCems();
   EXPECT_EQ(rowsOf("CEMfit.res", 4)[0][2], c.totcur[0]);
   EXPECT_LT(view->m_eps.EpsCEMn, view->m_eps.EpsCEM);
+
+  // Without resonant nuclei the program writes a flat spectrum and fails.
+  markYes = false;
+  std::string model = dir.read("Fe57start.inf");
+  model.replace(model.find("\n   1   1.00000"), 15, "\n   1   0.00000");  // multiplet 1 of layer 1
+  dir.write("Fe57start.inf", model);
+  expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, [this] { view->OnShowCems(); },
+                               "BRINAX.exe stopped with exit status 1");
 }
 
 // Every shipped example, as a new user first sees it: its settings read,

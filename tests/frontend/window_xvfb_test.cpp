@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "frontend/KAVOLDView.hpp"
 #include "frontend/winlayer/hooks.hpp"
 #include "xvfb_session.hpp"
 
@@ -91,7 +92,7 @@ TEST_F(KavoldOnScreen, ComputesAndDrawsTheTimeSpectraOfTheShippedExample) {
       "menu Settings > Get previous settings; accept; accept; wait 300; tool 0; accept; wait 500; "
       "shot computed.png; panes computed.txt; menu Theory > Model file; type 1000 nothere.inf; accept; accept; "
       "accept; accept; wait 300; menu FIT options > Fitting > Time spectra; modal started.txt; accept; wait 500; "
-      "shot started.png; tool 1; wait 500; shot shown.png; "
+      "shot started.png; tool 1; modal shown.txt; accept; wait 500; shot shown.png; "
       "tool 0; accept; modal failed.txt; accept; wait 500; shot failed.png; "
       "menu Theory > Model file; type 1000 Fe57start.inf; accept; accept; accept; wait 300; "
       "tool 0; check 1035; accept; wait 500; shot fitted.png"));
@@ -112,12 +113,13 @@ TEST_F(KavoldOnScreen, ComputesAndDrawsTheTimeSpectraOfTheShippedExample) {
   // The failed runs: one message each with what ZEPRIN wrote last (also
   // passed on to KAVOLD's own console), and the plot as the run before left
   // it: after the start without waiting, no hint to press Gr-time, and
-  // Gr-time shows the earlier run under its own model name and merit.
+  // Gr-time keeps the earlier run under its own model name and merit.
   const std::string error = "ZEPRIN: run-time error: file not found (unit 1, file \"nothere.inf\")";
   EXPECT_EQ(dir.read("started.txt"), "ZEPRIN.exe stopped with exit status 2. Its last lines:\n" + error + "\n");
   EXPECT_EQ(dir.read("failed.txt"),
             "ZEPRIN.exe stopped with exit status 2. Its last lines:\n" + error + "\nNothing of this run was read.\n");
   EXPECT_NE(output.find(error), std::string::npos) << output;
+  EXPECT_EQ(dir.read("shown.txt"), std::string(kavold::kKeptAfterFailedRun) + "\n");
   for (const char* name : {"started.png", "shown.png", "failed.png"}) {
     const auto failed = winlayer::hooks::loadPng((dir.path() / name).string());
     ASSERT_TRUE(failed) << name;
