@@ -162,8 +162,11 @@ void CAbsorptionDlg::Paint(CDC* dc) {
   const Plot plot{{m_painter, dc, m_w, m_h, -g.Emodmax, g.Emodmax, 0, 1}};
   plot.axes(g.Emodstep, 0.5f);
   const float legendX[2] = {4.0f, 5.5f}, upper[2] = {0.88f, 0.88f}, lower[2] = {0.82f, 0.82f};
-  plot.legendLine(2, legendX, upper, kRed);
-  plot.legendLine(2, legendX, lower, kBlue);
+  // Columns 2 and 3 of "E_spcN.RES" hold the s absorption (field in the
+  // surface, across the beam) and the p absorption (field along the normal);
+  // each legend line has the colour its column is drawn in below.
+  plot.legendLine(2, legendX, upper, kBlue);
+  plot.legendLine(2, legendX, lower, kRed);
   legendText(dc, m_w, 40, "s-polarization");
   legendText(dc, m_w, 55, "p-polarization");
   if (!timeOrDelayedRun(g)) return;

@@ -88,10 +88,12 @@ ToolBarResource mainToolBar() {
   return t;
 }
 
+// The document holds nothing: a key that opened or saved it would name a
+// file as opened without reading it, or empty the file it saves to.  Its
+// open and save commands therefore have no key; Ctrl+N only resets the view.
 std::vector<Accelerator> mainAccelerators() {
   return {
-      {'N', true, false, false, ID_FILE_NEW},        {'O', true, false, false, ID_FILE_OPEN},
-      {'S', true, false, false, ID_FILE_SAVE},       {'P', true, false, false, ID_FILE_PRINT},
+      {'N', true, false, false, ID_FILE_NEW},        {'P', true, false, false, ID_FILE_PRINT},
       {'Z', true, false, false, ID_EDIT_UNDO},       {VK_BACK, false, false, true, ID_EDIT_UNDO},
       {'X', true, false, false, ID_EDIT_CUT},        {VK_DELETE, false, true, false, ID_EDIT_CUT},
       {'C', true, false, false, ID_EDIT_COPY},       {VK_INSERT, true, false, false, ID_EDIT_COPY},

@@ -355,12 +355,40 @@ void clickToolBarButton(CToolBar& bar, int position) {
 
 namespace {
 
+// Whether a window has been painted since it was last shown or resized by
+// a script: a person acts only on what the screen shows.
+constexpr const char* kPaintedProperty = "winlayerPaintedSinceShown";
+
+bool painted(const QWidget* w) { return w && w->property(kPaintedProperty).toBool(); }
+
+// Notes the first painting of every window after it is shown.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (e->type() == QEvent::Show && w->isWindow()) w->setProperty(kPaintedProperty, false);
+    if (e->type() == QEvent::Paint) w->window()->setProperty(kPaintedProperty, true);
+    return false;
+  }
+};
+
+bool actsOnModal(const std::string& verb) {
+  for (const char* v : {"accept", "escape", "check", "type", "press", "replace", "modal"})
+    if (verb == v) return true;
+  return false;
+}
+
 struct ScriptRunner {
   std::vector<std::string> steps;
   std::size_t next = 0;
-  int waited = 0;  // polls of a step that waits for a modal window
+  int waited = 0;  // polls of a step that waits for a window
 
   CFrameWnd* frame() const { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
+  QWidget* top() const { return frame() ? detail::widgetOf(*frame()) : nullptr; }
 
   void schedule(int delayMs) {
     QTimer::singleShot(delayMs, qApp, [this] { runNext(); });
@@ -369,6 +397,14 @@ struct ScriptRunner {
   // The active modal dialog or message box, if any.
   static QWidget* modal() { return QApplication::activeModalWidget(); }
 
+  // A step waits until the main window has been painted since it was shown
+  // or resized; one that acts on the modal window also until a modal window
+  // is open and painted.  Each gives up after 400 polls.
+  bool ready(const std::string& verb) const {
+    if (top() && top()->isVisible() && !painted(top())) return false;
+    return !actsOnModal(verb) || painted(modal());
+  }
+
   void runNext() {
     if (next >= steps.size()) return;
     // A step waits while a program is waited for.
@@ -376,103 +412,105 @@ struct ScriptRunner {
       schedule(50);
       return;
     }
-    std::istringstream in(steps[next++]);
+    std::istringstream in(steps[next]);
     std::string verb;
     in >> verb;
+    if (!ready(verb) && ++waited < 400) {
+      schedule(25);
+      return;
+    }
+    waited = 0;
+    ++next;
     std::string rest;
     std::getline(in >> std::ws, rest);
-    CFrameWnd* f = frame();
-    // Steps that may open a modal window run after the next step is
-    // scheduled, so that the script goes on inside the modal loop.
-    if (verb == "menu" || verb == "tool" || verb == "command" || verb == "click" || verb == "rclick") {
-      schedule(50);
-      if (!f) return;
-      if (verb == "click" || verb == "rclick") {
-        int x = 0, y = 0;
-        std::istringstream(rest) >> x >> y;
-        if (f->GetActiveView()) clickWindow(*f->GetActiveView(), CPoint(x, y), verb == "rclick");
-      }
-      if (verb == "menu") chooseMenuItem(*f, rest.c_str());
-      if (verb == "command") f->OnCmdMsg(static_cast<UINT>(std::stoul(rest)), nullptr);
-      if (verb == "tool")
-        if (auto* tb = dynamic_cast<CToolBar*>(f->GetControlBar(AFX_IDW_TOOLBAR))) clickToolBarButton(*tb, std::stoi(rest));
-      return;
-    }
-    // "accept" (Enter), "escape", "check ID", "type ID TEXT", "press
-    // LABEL", "replace OLD NEW" and "modal PATH" act on the modal window,
-    // waiting up to ten seconds for it to open.
-    if (verb == "accept" || verb == "escape" || verb == "check" || verb == "type" || verb == "press" ||
-        verb == "replace" || verb == "modal") {
-      QWidget* m = modal();
-      if (!m && ++waited < 400) {
-        --next;
-        schedule(25);
-        return;
-      }
-      waited = 0;
-      // Scheduled first: a button or key may open a modal window of its own.
-      schedule(50);
-      if (m && verb == "accept") detail::sendKey(m, Qt::Key_Return);
-      // Escape goes where a person's key would: to the focused control,
-      // which passes it on to its window.
-      if (m && verb == "escape") detail::sendKey(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
-      if (m && verb == "press") detail::pressButton(m, QString::fromStdString(rest));
-      if (m && verb == "replace") detail::replaceText(m, QString::fromStdString(rest));
-      if (m && verb == "check")
-        if (auto* b = m->findChild<QCheckBox*>(QString::number(std::stoi(rest)))) b->setChecked(true);
-      if (m && verb == "modal") {
-        QFile out(QString::fromStdString(rest));
-        const auto* box = qobject_cast<QMessageBox*>(m);
-        if (out.open(QIODevice::WriteOnly)) out.write((box ? box->text() : m->windowTitle()).toUtf8() + "\n");
-      }
-      if (m && verb == "type") {
-        std::istringstream words(rest);
-        int id = 0;
-        std::string text;
-        words >> id;
-        std::getline(words >> std::ws, text);
-        if (auto* e = m->findChild<QLineEdit*>(QString::number(id))) e->setText(QString::fromStdString(text));
-      }
-      return;
-    }
+    if (verb == "menu" || verb == "tool" || verb == "command" || verb == "click" || verb == "rclick")
+      return command(verb, rest);
+    if (actsOnModal(verb)) return onModal(verb, rest);
+    if (verb == "quit") return QCoreApplication::quit();
     std::istringstream args(rest);
-    int delay = 50;
+    onMain(verb, args);
+    schedule(50);
+  }
+
+  // Steps that may open a modal window run after the next step is
+  // scheduled, so that the script goes on inside the modal loop.
+  void command(const std::string& verb, const std::string& rest) {
+    schedule(50);
+    CFrameWnd* f = frame();
+    if (!f) return;
+    if (verb == "click" || verb == "rclick") {
+      int x = 0, y = 0;
+      std::istringstream(rest) >> x >> y;
+      if (f->GetActiveView()) clickWindow(*f->GetActiveView(), CPoint(x, y), verb == "rclick");
+    }
+    if (verb == "menu") chooseMenuItem(*f, rest.c_str());
+    if (verb == "command") f->OnCmdMsg(static_cast<UINT>(std::stoul(rest)), nullptr);
+    if (verb == "tool")
+      if (auto* tb = dynamic_cast<CToolBar*>(f->GetControlBar(AFX_IDW_TOOLBAR))) clickToolBarButton(*tb, std::stoi(rest));
+  }
+
+  // "accept" (Enter), "escape", "check ID", "type ID TEXT", "press LABEL",
+  // "replace OLD NEW" and "modal PATH" act on the modal window.
+  void onModal(const std::string& verb, const std::string& rest) {
+    QWidget* m = modal();
+    // Scheduled first: a button or key may open a modal window of its own.
+    schedule(50);
+    if (!m) return;
+    if (verb == "accept") detail::sendKey(m, Qt::Key_Return);
+    // Escape goes where a person's key would: to the focused control,
+    // which passes it on to its window.
+    if (verb == "escape") detail::sendKey(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+    if (verb == "press") detail::pressButton(m, QString::fromStdString(rest));
+    if (verb == "replace") detail::replaceText(m, QString::fromStdString(rest));
+    if (verb == "check")
+      if (auto* b = m->findChild<QCheckBox*>(QString::number(std::stoi(rest)))) b->setChecked(true);
+    if (verb == "modal") {
+      QFile out(QString::fromStdString(rest));
+      const auto* box = qobject_cast<QMessageBox*>(m);
+      if (out.open(QIODevice::WriteOnly)) out.write((box ? box->text() : m->windowTitle()).toUtf8() + "\n");
+    }
+    if (verb == "type") {
+      std::istringstream words(rest);
+      int id = 0;
+      std::string text;
+      words >> id;
+      std::getline(words >> std::ws, text);
+      if (auto* e = m->findChild<QLineEdit*>(QString::number(id))) e->setText(QString::fromStdString(text));
+    }
+  }
+
+  // "size W H", "shot PATH", "panes PATH" and "viewsize PATH": the main
+  // window as it is now, every painting and idle update due done.
+  void onMain(const std::string& verb, std::istringstream& args) {
+    CFrameWnd* f = frame();
+    QWidget* w = top();
+    if (!f || !w) return;
     if (verb == "size") {
-      int w = 0, h = 0;
-      args >> w >> h;
-      if (f) detail::widgetOf(*f)->resize(w, h);
-    } else if (verb == "wait") {
-      args >> delay;
-    } else if (verb == "shot") {
-      std::string path;
-      args >> path;
-      if (f) {
-        QWidget* top = detail::widgetOf(*f);
-        const QRect g = top->frameGeometry();
-        top->screen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).save(QString::fromStdString(path), "PNG");
-      }
-    } else if (verb == "panes") {
-      std::string path;
-      args >> path;
-      QFile out(QString::fromStdString(path));
-      if (f && f->GetStatusBar() && out.open(QIODevice::WriteOnly)) {
-        CStatusBar* sb = f->GetStatusBar();
-        for (int i = 0; i < sb->GetCount(); ++i) out.write((sb->GetPaneText(i).str() + "\n").c_str());
-      }
-    } else if (verb == "viewsize") {
-      std::string path;
-      args >> path;
-      QFile out(QString::fromStdString(path));
-      if (f && f->GetActiveView() && out.open(QIODevice::WriteOnly)) {
-        CRect r;
-        f->GetActiveView()->GetClientRect(&r);
-        out.write((std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n").c_str());
-      }
-    } else if (verb == "quit") {
-      QCoreApplication::quit();
+      int width = 0, height = 0;
+      args >> width >> height;
+      if (w->size() == QSize(width, height)) return;
+      w->setProperty(kPaintedProperty, false);
+      w->resize(width, height);
       return;
     }
-    schedule(delay);
+    std::string path;
+    args >> path;
+    QFile out(QString::fromStdString(path));
+    if (verb == "shot") {
+      w->repaint();
+      const QRect g = w->frameGeometry();
+      w->screen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).save(out.fileName(), "PNG");
+    } else if (verb == "panes") {
+      f->OnIdleUpdateCmdUI();
+      CStatusBar* sb = f->GetStatusBar();
+      if (sb && out.open(QIODevice::WriteOnly))
+        for (int i = 0; i < sb->GetCount(); ++i) out.write((sb->GetPaneText(i).str() + "\n").c_str());
+    } else if (verb == "viewsize") {
+      CRect r;
+      if (f->GetActiveView()) f->GetActiveView()->GetClientRect(&r);
+      if (f->GetActiveView() && out.open(QIODevice::WriteOnly))
+        out.write((std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n").c_str());
+    }
   }
 };
 
@@ -482,6 +520,10 @@ void startScriptFromEnvironment() {
   const char* script = std::getenv("WINLAYER_SCRIPT");
   if (!script || !*script) return;
   static ScriptRunner runner;
+  // The main window may have been painted before the watch: it is painted
+  // once more for the first step.
+  qApp->installEventFilter(new PaintWatch(qApp));
+  if (QWidget* main = runner.top()) main->update();
   runner.steps.clear();
   std::string s(script);
   std::size_t start = 0;

@@ -187,7 +187,7 @@ void clickToolBarButton(CToolBar& bar, int position);
 // Runs the script in the environment variable WINLAYER_SCRIPT against the
 // main window once the message loop runs: steps separated by ';', each one
 // of "size W H", "click X Y", "rclick X Y" (view client coordinates),
-// "wait MS", "shot PATH" (screen capture of the main window), "panes PATH"
+// "shot PATH" (screen capture of the main window), "panes PATH"
 // (status pane texts, one per line), "viewsize PATH" (client width and
 // height of the view), "menu A > B" (chooses a menu item), "tool N"
 // (presses toolbar button N), "command ID", "accept" (Enter in the modal
@@ -198,7 +198,10 @@ void clickToolBarButton(CToolBar& bar, int position);
 // NEW" (replaces the first OLD in the modal window's text editor by NEW, as
 // if typed), "modal PATH" (the modal message box's text, or the modal
 // dialog's caption), "quit".
-// Steps wait while a program is waited for.
+// Steps wait for events, never for a time: while a program is waited for,
+// until the main window has been painted since it was shown or resized,
+// and a step on the modal window until one is open and painted.  "shot"
+// and "panes" first bring the window and its panes up to date.
 void startScriptFromEnvironment();
 
 }  // namespace winlayer::hooks

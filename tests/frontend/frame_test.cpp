@@ -144,7 +144,7 @@ TEST_F(Frame, RenderedWindowShowsPlotToolbarLabelsAndMenu) {
 
 TEST_F(Frame, AcceleratorsBindTheFrameworkCommands) {
   const std::set<std::pair<std::string, UINT>> expected = {
-      {"Ctrl+N", 57600},    {"Ctrl+O", 57601},        {"Ctrl+S", 57603},   {"Ctrl+P", 57607},
+      {"Ctrl+N", 57600},    {"Ctrl+P", 57607},
       {"Ctrl+Z", 57643},    {"Alt+Backspace", 57643}, {"Ctrl+X", 57635},   {"Shift+Del", 57635},
       {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637},   {"Shift+Ins", 57637},
       {"F6", 57680},        {"Shift+F6", 57681},
@@ -170,7 +170,7 @@ TEST_F(Frame, AboutBoxShowsNameAndVersion) {
   EXPECT_EQ(shown, 1);
 }
 
-TEST_F(Frame, NewOrOpenResetsTheViewAndTouchesNoFile) {
+TEST_F(Frame, NewResetsTheViewAndNoKeyOpensOrSavesAFile) {
   dir.write("NEXT.INP", "1\n");
   const auto before = filesIn(dir.path());
   view->m_ComputationDlg.m_ISTOP = 99;
@@ -184,38 +184,35 @@ TEST_F(Frame, NewOrOpenResetsTheViewAndTouchesNoFile) {
   EXPECT_EQ(globals().runTime, 0);
   EXPECT_EQ(filesIn(dir.path()), before);
 
+  // The document holds nothing: no key asks for a file, empties the one
+  // chosen (at once, or after an open named it) or names it in the title.
   view->m_mode = 4;
   const std::string other = (dir.path() / "sub" / "some.doc").string();
   fs::create_directories(dir.path() / "sub");
   std::ofstream(other) << "anything\n";
   const auto withDoc = filesIn(dir.path());
-  hooks::setFileDialogAnswer([&](const hooks::FileDialogRequest& r) -> std::optional<std::string> {
-    EXPECT_TRUE(r.open);
+  int asked = 0;
+  hooks::setFileDialogAnswer([&](const hooks::FileDialogRequest&) -> std::optional<std::string> {
+    ++asked;
     return other;
   });
-  hooks::typeShortcut(*frame, "Ctrl+O");
-  EXPECT_EQ(view->m_mode, 1);
+  for (const char* keys : {"Ctrl+S", "Ctrl+O", "Ctrl+S"}) hooks::typeShortcut(*frame, keys);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(view->m_mode, 4);
   EXPECT_EQ(filesIn(dir.path()), withDoc);
-  EXPECT_EQ(frame->GetWindowText(), "some.doc - KAVOLD");
-  ASSERT_FALSE(app->GetRecentFileList().empty());
-  EXPECT_EQ(app->GetRecentFileList().front(), other);
+  EXPECT_EQ(dir.read("sub/some.doc"), "anything\n");
+  EXPECT_EQ(frame->GetWindowText(), "Untitled - KAVOLD");
 
-  // The list lives in the settings: read again, it is still there.
+  // A file named on the command line goes into the recent-file list, which
+  // lives in the settings: read again, it is still there.
   CKAVOLDApp& a = *app;
+  a.m_args = {"KAVOLD", "sub/some.doc"};
+  CCommandLineInfo info;
+  a.ParseCommandLine(info);
+  ASSERT_TRUE(a.ProcessShellCommand(info));
   a.LoadStdProfileSettings(4);
   ASSERT_FALSE(a.GetRecentFileList().empty());
   EXPECT_EQ(a.GetRecentFileList().front(), other);
-}
-
-TEST_F(Frame, SaveWritesAnEmptyFileSinceTheDocumentHoldsNothing) {
-  const std::string target = (dir.path() / "saved.kav").string();
-  hooks::setFileDialogAnswer([&](const hooks::FileDialogRequest& r) -> std::optional<std::string> {
-    EXPECT_FALSE(r.open);
-    return target;
-  });
-  hooks::typeShortcut(*frame, "Ctrl+S");
-  ASSERT_TRUE(fs::exists(target));
-  EXPECT_EQ(fs::file_size(target), 0u);
 }
 
 TEST_F(Frame, EmptyCommandsAndUnhandledAcceleratorsChangeNothing) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "frontend/Globals.hpp"
 #include "frontend/resource.hpp"
@@ -34,7 +35,10 @@ class GraphDialogs : public KavoldApp {
         EXPECT_TRUE(d.renderPng((dir.path() / "graph.png").string()));
         hooks::setDrawLog(nullptr);
         texts.clear();
-        for (const auto& op : log.of(hooks::DrawOp::Kind::Text)) texts.push_back(op.text.str());
+        for (const auto& op : log.of(hooks::DrawOp::Kind::Text)) {
+          texts.push_back(op.text.str());
+          writtenAt[op.text.str()] = CPoint(op.x0, op.y0);
+        }
       }
       image = *hooks::loadPng((dir.path() / "graph.png").string());
       if (rightClick) hooks::clickWindow(d.dialog(), CPoint(100, 100), true);
@@ -46,6 +50,16 @@ class GraphDialogs : public KavoldApp {
   // The colour at (x, y) or a pixel above or below it.
   bool near(int x, int y, COLORREF c) const {
     return image.pixel(x, y - 1) == c || image.pixel(x, y) == c || image.pixel(x, y + 1) == c;
+  }
+  // The colours of the 30 pixels left of a written text, over its height:
+  // what a legend line beside it shows.
+  std::set<COLORREF> beside(const std::string& t) const {
+    const CPoint at = writtenAt.at(t);
+    const CSize size = hooks::ImageDC(1, 1).GetTextExtent(t.c_str(), static_cast<int>(t.size()));
+    std::set<COLORREF> colours;
+    for (int y = at.y; y < at.y + size.cy; ++y)
+      for (int x = at.x - 30; x < at.x; ++x) colours.insert(image.pixel(x, y));
+    return colours;
   }
   // Whether a text written at (x, y) stands on a light background: most of
   // its box is light, the strokes of its letters aside.
@@ -61,6 +75,7 @@ class GraphDialogs : public KavoldApp {
   }
   std::vector<UINT> shown;
   std::vector<std::string> texts;
+  std::map<std::string, CPoint> writtenAt;
   hooks::Image image;
   bool rightClick = false;
   bool scaleAccepted = true;
@@ -105,8 +120,12 @@ TEST_F(GraphDialogs, EnergyGraphsDrawTheCurrentSpectraOverTheReferences) {
   EXPECT_EQ(shown.back(), CAbsorptionDlg::IDD);
   EXPECT_TRUE(wrote("s-polarization") && wrote("p-polarization"));
   EXPECT_EQ(view->m_AbsorptionDlg.m_n, 3);  // as many lines as the reference holds
-  EXPECT_TRUE(near(45 + 185, 262 - 121, RGB(0, 0, 255)));  // s: 1.0 / 2 at E = 0
-  EXPECT_TRUE(near(45 + 185, 262 - 48, RGB(255, 0, 0)));   // p: 0.4 / 2
+  const COLORREF sColour = RGB(0, 0, 255), pColour = RGB(255, 0, 0);
+  EXPECT_TRUE(near(45 + 185, 262 - 121, sColour));  // s, column 2: 1.0 / 2 at E = 0
+  EXPECT_TRUE(near(45 + 185, 262 - 48, pColour));   // p, column 3: 0.4 / 2
+  // The legend names each column beside a line of its colour, and only that.
+  EXPECT_TRUE(beside("s-polarization").count(sColour) && !beside("s-polarization").count(pColour));
+  EXPECT_TRUE(beside("p-polarization").count(pColour) && !beside("p-polarization").count(sColour));
   EXPECT_EQ(g.absorption.E[1], 0.0f);
 
   // The second spectrum's file is missing: one message, and its label all

@@ -33,7 +33,7 @@ TEST(RealWindow, StartsUnderXvfbAndAClickMovesThePanes) {
   if (!nrstest::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   nrstest::TempDir dir;
   const std::string script =
-      "size 900 600; wait 500; viewsize size.txt; panes before.txt; click 300 200; wait 300; panes after.txt; "
+      "size 900 600; viewsize size.txt; panes before.txt; click 300 200; panes after.txt; "
       "shot shot.png; quit";
   std::string output;
   ASSERT_EQ(runKavold(script, output), 0) << output;
@@ -89,13 +89,13 @@ int inPlot(const winlayer::hooks::Image& shot, COLORREF colour) {
 TEST_F(KavoldOnScreen, ComputesAndDrawsTheTimeSpectraOfTheShippedExample) {
   const std::string script = dir.read("next.INP");
   ASSERT_TRUE(session(
-      "menu Settings > Get previous settings; accept; accept; wait 300; tool 0; accept; wait 500; "
+      "menu Settings > Get previous settings; accept; accept; tool 0; accept; "
       "shot computed.png; panes computed.txt; menu Theory > Model file; type 1000 nothere.inf; accept; accept; "
-      "accept; accept; wait 300; menu FIT options > Fitting > Time spectra; modal started.txt; accept; wait 500; "
-      "shot started.png; tool 1; modal shown.txt; accept; wait 500; shot shown.png; "
-      "tool 0; accept; modal failed.txt; accept; wait 500; shot failed.png; "
-      "menu Theory > Model file; type 1000 Fe57start.inf; accept; accept; accept; wait 300; "
-      "tool 0; check 1035; accept; wait 500; shot fitted.png"));
+      "accept; accept; menu FIT options > Fitting > Time spectra; modal started.txt; accept; "
+      "shot started.png; tool 1; modal shown.txt; accept; shot shown.png; "
+      "tool 0; accept; modal failed.txt; accept; shot failed.png; "
+      "menu Theory > Model file; type 1000 Fe57start.inf; accept; accept; accept; "
+      "tool 0; check 1035; accept; shot fitted.png"));
   EXPECT_TRUE(dir.exists("BUFFTN2.RES"));
   EXPECT_TRUE(dir.exists("LAYSPC.RES"));  // the fit's model
   EXPECT_EQ(dir.read("next.INP"), script);  // the script is back
@@ -151,7 +151,7 @@ TEST(RealWindow, ASessionFromZeroToAJointFitAndANewModel) {
             "case \"$1\" in *LIST_PAR.res) awk 'NR <= 3 && $1 == 1 && $2 == 1 { $4 = \"3.0\" } { print }' \"$1\" > "
             "list.new && mv list.new \"$1\";; esac\n");
   const std::string script =
-      "size 1000 700; wait 300; menu Settings > Select isotope > 57Fe; accept; "
+      "size 1000 700; menu Settings > Select isotope > 57Fe; accept; "
       "menu Calc. options > TIM spectra > Dialog; type 1001 2; accept; "
       "menu Settings > or Start from zero; "
       "type 1000 2; type 1002 fe57_2.8mrad.dat; type 1003 fe57_3.4mrad.dat; type 1001 1; type 1011 fe57_delp.dat; "
@@ -160,9 +160,9 @@ TEST(RealWindow, ASessionFromZeroToAJointFitAndANewModel) {
       "accept; type 1001 32.5; accept; "
       "accept; type 1001 160; type 1002 -14.66; type 1003 0.62; type 1012 90; type 1017 1; accept; "
       "accept; type 1001 1000; type 1002 -4.64; type 1003 0.045; type 1012 90; type 1017 0; accept; "
-      "check 1034; accept; type 1002 2; type 1003 2.8; type 1004 3.4; accept; wait 300; "
-      "tool 0; wait 300; menu FIT options > List_par; wait 300; menu FIT options > Fitting > Joint_FIT; wait 300; "
-      "tool 11; type 1000 fitted.inf; check 1034; accept; accept; wait 500; shot final.png; quit";
+      "check 1034; accept; type 1002 2; type 1003 2.8; type 1004 3.4; accept; "
+      "tool 0; menu FIT options > List_par; menu FIT options > Fitting > Joint_FIT; "
+      "tool 11; type 1000 fitted.inf; check 1034; accept; accept; shot final.png; quit";
   std::string output;
   ASSERT_EQ(runKavold(script, output, "KAVOLD_EDITOR='sh " + (dir.path() / "edit.sh").string() + "'", 900), 0)
       << output;

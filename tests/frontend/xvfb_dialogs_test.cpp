@@ -37,11 +37,11 @@ TEST_F(KavoldOnScreen, EscapeWritesNoFile) {
       "menu MODEL graphs > HFI graph; escape",
   };
   std::string steps;
-  for (const char* e : escapes) steps += std::string(e) + "; wait 200; ";
+  for (const char* e : escapes) steps += std::string(e) + "; ";
   dir.write("LAYSPC.RES", dir.read("Fe57true.inf"));
   dir.write("stop.inp", " 0 \n");
   const auto before = filesOf(dir);
-  ASSERT_TRUE(session(steps + "wait 100", "true"));
+  ASSERT_TRUE(session(steps, "true"));
   const auto after = filesOf(dir);
   for (const auto& [name, text] : after)
     EXPECT_TRUE(name == "AXISF.INP" || (before.count(name) && before.at(name) == text))
@@ -78,13 +78,13 @@ TEST_F(KavoldOnScreen, AZeroAngleIsCorrectedFromWhatTheFileHolds) {
 // commands that wait for the editor go on each time.
 TEST_F(KavoldOnScreen, RightClickAxesReachTheAxisFileAndTheBuiltInEditorCloses) {
   const std::string shippedModel = dir.read("Fe57start.inf"), shippedParameters = dir.read("ZEPRIN.INP");
-  ASSERT_TRUE(session("rclick 400 300; press 1030; type 1004 12000; accept; wait 300; "
-                      "menu Settings > Get previous settings; accept; accept; wait 300; "
-                      "rclick 400 300; press 1031; escape; wait 300; rclick 400 300; accept; wait 300; "
+  ASSERT_TRUE(session("rclick 400 300; press 1030; type 1004 12000; accept; "
+                      "menu Settings > Get previous settings; accept; accept; "
+                      "rclick 400 300; press 1031; escape; rclick 400 300; accept; "
                       "tool 9; replace 160.0000 170.0000; press Save; press Close; type 1003 2.9; accept; accept; "
                       "accept; tool 9; replace 32.5000 33.1000; escape; press Save; type 1004 3.3; accept; accept; "
                       "accept; menu Calc. options > TIM spectra > File; replace 170.0 150.0; press Close; "
-                      "press Discard; wait 300; panes end.txt"));
+                      "press Discard; panes end.txt"));
   const auto axes = nrstest::splitLines(dir.read("AXISF.INP"));
   ASSERT_EQ(axes.size(), 33u);
   EXPECT_EQ(axes[0].substr(0, 1), "1");  // normal scale

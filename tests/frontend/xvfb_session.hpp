@@ -34,7 +34,7 @@ class KavoldOnScreen : public ::testing::Test {
   // with `editor` as the text editor (none named: KAVOLD's own).  What
   // KAVOLD wrote to its console goes to `output`.
   ::testing::AssertionResult session(const std::string& steps, const std::string& editor = "") {
-    const std::string script = "size 1000 700; wait 300; " + steps + "; wait 300; quit";
+    const std::string script = "size 1000 700; " + steps + "; quit";
     if (runKavold(script, output, "KAVOLD_EDITOR=" + editor, 60) == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << output;
   }
