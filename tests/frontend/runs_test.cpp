@@ -554,9 +554,14 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
 // with a labelled Y scale and an X range that holds every point.
 struct ShippedView {
   const char* example;
-  void (CKAVOLDView::*run)();
+  void (*run)(CKAVOLDView&);
   std::pair<float, float> (*abscissae)(const CKAVOLDView&);  // first and last point drawn
 };
+
+void runTime(CKAVOLDView& v) { v.OnRunTimeSpectra(); }
+void runDelayed(CKAVOLDView& v) { v.OnRunDelayed(); }
+void runPrompt(CKAVOLDView& v) { v.OnRunPrompt(); }
+void runCems(CKAVOLDView& v) { v.OnRunCems(); }
 
 std::pair<float, float> timeRange(const CKAVOLDView& v) {
   const TimeCurves& t = v.m_time;
@@ -565,12 +570,14 @@ std::pair<float, float> timeRange(const CKAVOLDView& v) {
 std::pair<float, float> anglesRange(const CKAVOLDView& v) { return {v.m_refl.aexp[0], v.m_refl.aexp[v.m_refl.nexp - 1]}; }
 std::pair<float, float> velocityRange(const CKAVOLDView& v) { return {v.m_cems.v[0], v.m_cems.v[v.m_cems.n - 1]}; }
 
+void PrintTo(const ShippedView& e, std::ostream* os) { *os << e.example; }
+
 class ShippedAxes : public RealRuns, public ::testing::WithParamInterface<ShippedView> {};
 
 TEST_P(ShippedAxes, CurvesAreDrawnOnALabelledScale) {
   const ShippedView& e = GetParam();
   prepare(e.example);
-  (view->*e.run)();
+  e.run(*view);
   hooks::resizeWindow(*view, 665, 460);
   hooks::DrawLog log;
   hooks::setDrawLog(&log);
@@ -586,11 +593,11 @@ TEST_P(ShippedAxes, CurvesAreDrawnOnALabelledScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedAxes,
-                         ::testing::Values(ShippedView{"fe57-film", &CKAVOLDView::OnRunTimeSpectra, timeRange},
-                                           ShippedView{"fe57-fit", &CKAVOLDView::OnRunTimeSpectra, timeRange},
-                                           ShippedView{"fe57-delayed", &CKAVOLDView::OnRunDelayed, anglesRange},
-                                           ShippedView{"fe-si-multilayer", &CKAVOLDView::OnRunPrompt, anglesRange},
-                                           ShippedView{"fe57-cems", &CKAVOLDView::OnRunCems, velocityRange}),
+                         ::testing::Values(ShippedView{"fe57-film", runTime, timeRange},
+                                           ShippedView{"fe57-fit", runTime, timeRange},
+                                           ShippedView{"fe57-delayed", runDelayed, anglesRange},
+                                           ShippedView{"fe-si-multilayer", runPrompt, anglesRange},
+                                           ShippedView{"fe57-cems", runCems, velocityRange}),
                          [](const auto& info) {
                            std::string name = info.param.example;
                            std::replace(name.begin(), name.end(), '-', '_');
