@@ -100,6 +100,22 @@ class Runs : public KavoldApp {
     EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
     EXPECT_TRUE(*before == Shown(*view)) << failure;
   }
+  // A shipped example as a new user first sees it: drawn on the axes of
+  // its own "AXISF.INP", with a labelled Y scale and an X range that holds
+  // every point, from `first` to `last`.
+  void expectALabelledScale(float first, float last) {
+    hooks::resizeWindow(*view, 665, 460);
+    hooks::DrawLog log;
+    hooks::setDrawLog(&log);
+    view->Invalidate();
+    EXPECT_TRUE(hooks::renderPng(*view, (dir.path() / "view.png").string()));
+    hooks::setDrawLog(nullptr);
+    int yLabels = 0;  // right-aligned left of the box, inside its height
+    for (const auto& op : log.of(hooks::DrawOp::Kind::Text)) yLabels += op.x0 < 40 && op.y0 >= 0 && op.y0 <= 420;
+    EXPECT_GE(yLabels, 3);
+    EXPECT_LE(view->m_axes.Xini, first);
+    EXPECT_GE(view->m_axes.Xfin, last);
+  }
   int counters() const {
     const KavoldGlobals& g = globals();
     return g.runTime * 1000 + g.runDelayed * 100 + g.runPrompt * 10 + g.runCEMS;
@@ -395,6 +411,7 @@ TEST_F(Runs, RealZeprinComputesTheShippedFilmAndTheViewReadsItsSpectra) {
       EXPECT_FLOAT_EQ(t.ycur[i][k], 200 * rows[i][2]) << "spectrum " << k + 1 << " line " << i;
   }
   EXPECT_GT(globals().elProfile.n, 3);
+  expectALabelledScale(t.tcur[0][0], t.tcur[t.ncur[0] - 1][0]);
 }
 
 // The shipped fit from "Get previous settings" on: two angles with their
@@ -407,6 +424,7 @@ TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
   view->OnGetPreviousSettings();
   EXPECT_EQ(view->m_LoadDlg.m_NFiles, 2);
   EXPECT_GT(view->m_time.nexp[1], 100);
+  expectALabelledScale(view->m_time.texp[0][0], view->m_time.texp[view->m_time.nexp[0] - 1][0]);
   markYes = true;
   view->OnRunTimeSpectra();
   EXPECT_EQ(questions, std::vector<UINT>{CFitDlg::IDD});
@@ -476,6 +494,7 @@ TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
   view->OnRunDelayed();
   EXPECT_TRUE(messages().empty()) << messages().front();
   const ReflectivityCurves& r = view->m_refl;
+  expectALabelledScale(r.aexp[0], r.aexp[r.nexp - 1]);
   // The first run fixes the scale: the largest measured value of each curve.
   const auto delayed = rowsOf("DELAY2.res", 3), prompt = rowsOf("PROMP2.res", 3);
   const float dnorm = largest(delayed, 1);
@@ -502,6 +521,7 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
   view->OnRunPrompt();
   EXPECT_TRUE(messages().empty()) << messages().front();
   const ReflectivityCurves& r = view->m_refl;
+  expectALabelledScale(r.aexp[0], r.aexp[r.nexp - 1]);
   const auto prompt = rowsOf("PROMP2.res", 3);
   const float norm = largest(prompt, 1);
   expectCurve(prompt, r.npini, r.apini, r.pexp, r.pini, norm, "initial prompt");
@@ -527,6 +547,7 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   view->OnRunCems();
   EXPECT_TRUE(messages().empty()) << messages().front();
   const CemsCurves& c = view->m_cems;
+  expectALabelledScale(c.v[0], c.v[c.n - 1]);
   const auto rows = rowsOf("CEMfit.res", 4);  // one multiplet
   ASSERT_EQ(c.n, static_cast<int>(rows.size()));
   for (int i = 0; i < c.n; ++i)
@@ -548,60 +569,5 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
   expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, [this] { view->OnShowCems(); },
                                "BRINAX.exe stopped with exit status 1");
 }
-
-// Every shipped example, as a new user first sees it: its settings read,
-// its program run, and its curves drawn on the axes of its own "AXISF.INP"
-// with a labelled Y scale and an X range that holds every point.
-struct ShippedView {
-  const char* example;
-  void (*run)(CKAVOLDView&);
-  std::pair<float, float> (*abscissae)(const CKAVOLDView&);  // first and last point drawn
-};
-
-void runTime(CKAVOLDView& v) { v.OnRunTimeSpectra(); }
-void runDelayed(CKAVOLDView& v) { v.OnRunDelayed(); }
-void runPrompt(CKAVOLDView& v) { v.OnRunPrompt(); }
-void runCems(CKAVOLDView& v) { v.OnRunCems(); }
-
-std::pair<float, float> timeRange(const CKAVOLDView& v) {
-  const TimeCurves& t = v.m_time;
-  return {t.tcur[0][0], t.tcur[t.ncur[0] - 1][0]};
-}
-std::pair<float, float> anglesRange(const CKAVOLDView& v) { return {v.m_refl.aexp[0], v.m_refl.aexp[v.m_refl.nexp - 1]}; }
-std::pair<float, float> velocityRange(const CKAVOLDView& v) { return {v.m_cems.v[0], v.m_cems.v[v.m_cems.n - 1]}; }
-
-void PrintTo(const ShippedView& e, std::ostream* os) { *os << e.example; }
-
-class ShippedAxes : public RealRuns, public ::testing::WithParamInterface<ShippedView> {};
-
-TEST_P(ShippedAxes, CurvesAreDrawnOnALabelledScale) {
-  const ShippedView& e = GetParam();
-  prepare(e.example);
-  e.run(*view);
-  hooks::resizeWindow(*view, 665, 460);
-  hooks::DrawLog log;
-  hooks::setDrawLog(&log);
-  view->Invalidate();
-  EXPECT_TRUE(hooks::renderPng(*view, (dir.path() / "view.png").string()));
-  hooks::setDrawLog(nullptr);
-  int yLabels = 0;  // right-aligned left of the box, inside its height
-  for (const auto& op : log.of(hooks::DrawOp::Kind::Text)) yLabels += op.x0 < 40 && op.y0 >= 0 && op.y0 <= 420;
-  EXPECT_GE(yLabels, 3) << e.example;
-  const auto [first, last] = e.abscissae(*view);
-  EXPECT_LE(view->m_axes.Xini, first) << e.example;
-  EXPECT_GE(view->m_axes.Xfin, last) << e.example;
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedAxes,
-                         ::testing::Values(ShippedView{"fe57-film", runTime, timeRange},
-                                           ShippedView{"fe57-fit", runTime, timeRange},
-                                           ShippedView{"fe57-delayed", runDelayed, anglesRange},
-                                           ShippedView{"fe-si-multilayer", runPrompt, anglesRange},
-                                           ShippedView{"fe57-cems", runCems, velocityRange}),
-                         [](const auto& info) {
-                           std::string name = info.param.example;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
 
 }  // namespace
