@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "numlib/limits.hpp"
 #include "numlib/yvlayout.hpp"
+#include "programs/common/hardstop.hpp"
 
 namespace common {
 
@@ -88,6 +91,7 @@ FitLoop::Next FitLoop::control() {
   if (!st_.bestFilled) {
     // The first evaluation (JREP = 0, or the first computing pass when the
     // first pass computed nothing) only sets the reference.
+    refuseVanishedMerit(EPSN);
     copyTable(YV_, YVS_);
     st_.EPSSS = EPSN;
     st_.bestFilled = true;
@@ -106,6 +110,21 @@ FitLoop::Next FitLoop::control() {
   }
   if (st_.JREP != s_.ISTOP && std::abs(st_.EPSD) > s_.EPFIN) return Next::Step;
   return finished(rejected, st_.EPSD <= s_.EPFIN);
+}
+
+// A reference merit of 0 never rises, so every step of the script would be
+// kept and walk the model away from the data; one below the least normal
+// single-precision number (merit weights of 1e-40, say) has lost the digits
+// by which steps are compared.  Such a fit is refused before its first step.
+void FitLoop::refuseVanishedMerit(float EPSN) {
+  if (EPSN >= std::numeric_limits<float>::min() || !scriptSteps()) return;
+  char value[32];
+  std::snprintf(value, sizeof value, "%.3E", static_cast<double>(EPSN));
+  const std::string text = " the merit of the first pass is " + std::string(value) +
+                           ", below the least normal single-precision number: a fit would have no merit to judge"
+                           " its steps by !";
+  log_.print(text);
+  hardStop(text);
 }
 
 // A merit that is NaN or infinite compares to nothing: it is never kept.  The

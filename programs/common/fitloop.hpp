@@ -116,6 +116,7 @@ class FitLoop {
   bool judged() const;
   Next control();
   Next rejectNonFinite();
+  void refuseVanishedMerit(float EPSN);
   Next finished(bool rejected, bool epsdSmall);
   void reject();
   Next newRecord();

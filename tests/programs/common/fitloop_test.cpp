@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "programtest.hpp"
 #include "tempdir.hpp"
 
 namespace {
@@ -404,6 +405,25 @@ TEST_F(FitLoopTest, ZeroMeritIsAcceptedWithoutInvalidChange) {
   EXPECT_EQ(st.EPSD, 0.0f);
   EXPECT_FLOAT_EQ(YV(1, 1), 1.5f);
   EXPECT_NE(runLog().find("  EPSD = 0.0000000\n accept ! EPSN=EPSSS\n  EPSD small\n"), std::string::npos);
+}
+
+// A first merit below the least normal float (merit weights of 1e-45)
+// would keep every step of the script: the fit is refused before its first
+// step, unless the script steps nothing.
+TEST_F(FitLoopTest, AVanishedFirstMeritStopsAFitBeforeItsFirstStep) {
+  const float least = std::numeric_limits<float>::min();
+  const std::string steps = "1\n1 1 0.5 0 0 0\n0 0 0 0 0 0\n", none = "1\n0 0 0 0 0 0\n";
+  const struct {
+    float first;
+    const std::string& script;
+    int status;  // -1: the run ends by itself
+  } cases[] = {{least, steps, -1}, {std::nextafter(least, 0.0f), steps, 1}, {0.0f, steps, 1}, {0.0f, none, -1}};
+  for (const auto& c : cases) {
+    passStates.clear();
+    YV(1, 1) = 1.0f;
+    merits({c.first, 1.0f});
+    EXPECT_EQ(nrstest::stopStatus([&] { run(c.script); }), c.status) << c.first;
+  }
 }
 
 // ------------------------------------------------------ exact text lines ---

@@ -75,6 +75,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   };
   const std::string weights = "\t 1.0 \t 1.0 \t 1.0 \t 1.0 ";
   const std::string noWeight = ": a fit would have no merit to judge its steps by !";
+  const std::string vanished = ", below the least normal single-precision number" + noWeight;
   const Prepare zeroesAndOnes = setCounts("fe57_2.8mrad.dat", 1, 14, 171, [](int k) { return k % 3 != 0; });
   const Edit once{"ZEPRIN.INP", "\t 2 \t ITEST", "\t 1 \t ITEST"};  // a comparison without fit
   const Edit scalbg{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 12 \t JFIT"};
@@ -158,7 +159,8 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       // The scale search (JFIT 10 and above) compares counts of 0 too.
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 9 \t JFIT"}},
        " all counts of the experiment file fe57_2.8mrad.dat above 0 between XEXP1 and", zeroesAndOnes},
-      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 10 \t JFIT"}, {"stop.inp", "1", "0"}}, "",
+      {"ZEPRIN", "fe57-fit", {once, {"ZEPRIN.INP", "\t 1 \t JFIT", "\t 10 \t JFIT"}}, "", zeroesAndOnes, 0},
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 11 \t JFIT"}, {"stop.inp", "1", "0"}}, "",
        zeroesAndOnes, 0},
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 10 \t JFIT"}},
        " all counts of the experiment file fe57_2.8mrad.dat between XEXP1 and XEXP2 are equal",
@@ -169,6 +171,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        " the merit weights in ZEPRIN.INP of the compared spectra are all 0" + noWeight},
       {"ZEPRIN", "fe57-fit",
        {{"ZEPRIN.INP", weights, " -0.0 0 1 1"}, {"next.INP", " 4 1  0.30   0 0 0", " 0 0 0 0 0 0"}}, "", nullptr, 0},
+      // Weights that leave the first merit below the least normal float.
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1e-45 1e-45 1 1"}}, vanished},
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1e-30 1e-30 1 1"}, {"stop.inp", "1", "0"}}, "", nullptr, 0},
       {"ZEPRIN", "fe57-fit", {{"FileM.inp", " \t 2 ", " \t 0 "}},
        " no spectrum is compared (NSPC = 0 in FileM.inp)" + noWeight},
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1 -1e-45 1 1"}},
