@@ -48,7 +48,7 @@ TEST(ZeprinBadInput, RefusedWithAMessageAndNonZeroStatus) {
       // still follows from N1N.
       {"N1N at the int limit, no repetitions", "fe57-film", "Fe57film.inf", " 1 1  ", " -2147483648 1  ", 0, ""},
       {"I2E at the int limit", "fe57-film", "Tconst.INI", "   3             I2E", "   2147483647  I2E", 1,
-       " I2E+1 (excited sub-levels) must lie in 1..12 !"},
+       " I2E+1 (excited sub-levels) in Tconst.INI must lie in 1..12 !"},
       // Not compared without experiment: not refused.
       {"JFIT at the int limit, no experiment", "fe57-film", "ZEPRIN.INP", "\t 11 \t JFIT", "\t -2147483648 \t JFIT", 0,
        ""},
