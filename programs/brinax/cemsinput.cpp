@@ -70,8 +70,9 @@ void checkLength(fio::Unit& log, int read, CemsParams& c) {
 // N1: the last point below E1lim (1 when none), N2: the last below E2lim.
 // The fit compares the counts above the smallest of the spectrum (YEN), which
 // the normalisation makes 0: every JFIT is a straight-line fit, which skips
-// counts of 0 (above 10 it is lowered, 10 is the power 10).
-void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x) {
+// counts of 0 (above 10 it is lowered, 10 is the power 10) with the weight
+// power `power`.  The spectrum is scaled by its largest count.
+void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x, int power) {
   x.N1 = 1;
   x.N2 = 0;
   for (int i = 1; i <= c.JEXPC; ++i) {
@@ -79,19 +80,11 @@ void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x) {
     if (x.XEXP(i) < c.E2lim) x.N2 = i;
   }
   log.write("(' number of points for comparison LIM=', I6)", x.N2 - x.N1 + 1);
-  const std::string text =
-      common::refusedWindow(x.YEXP.span(), x.N1, x.N2, x.YEN, {c.file, "count", "E1lim", "E2lim", "the file's smallest"});
+  const std::string text = common::refusedComparison(x.YEXP.span(), c.JEXPC, x.N1, x.N2, x.YEN, {true, power, 1},
+                                                     {c.file, "count", "E1lim", "E2lim", "the file's smallest"});
   if (!text.empty()) hardStop(text);
   log.write("(' start and final number for comp. of exp. with theory  ', /, 2I5, 2F10.3)", x.N1, x.N2, x.XEXP(x.N1),
             x.XEXP(x.N2));
-}
-
-// The counts above the smallest, whose merit must be able to move with all
-// of them; the spectrum is scaled by its largest count.
-void checkCountRange(const CemsParams& c, const CemsExperiment& x, int power) {
-  const std::string text = common::refusedCounts(x.YEXP.span(), c.JEXPC, x.N1, x.N2, x.YEN, {true, power, 1},
-                                                 {c.file, "count", "E1lim", "E2lim"});
-  if (!text.empty()) hardStop(text);
 }
 
 }  // namespace
@@ -144,8 +137,7 @@ void RDEXPC(fio::Unit& log, fio::Unit& in, CemsParams& c, CemsExperiment& x, int
   // A flat spectrum has no window to compare, so it is refused before its
   // normalisation divides by YEM - YEN = 0.
   numlib::MINMAX(x.YEXP.span(), c.JEXPC, x.YEN, x.YEM);
-  comparisonWindow(log, c, x);
-  checkCountRange(c, x, JFIT);
+  comparisonWindow(log, c, x, JFIT);
   log.write("(' YEN,YEM=', 2F20.9)", x.YEN, x.YEM);
   for (int i = 1; i <= c.JEXPC; ++i) {
     x.YEXP(i) = (x.YEXP(i) - x.YEN) / (x.YEM - x.YEN);

@@ -74,4 +74,12 @@ std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, f
   return {};
 }
 
+std::string refusedComparison(numlib::Span1<const float> E, int N, int J1, int J2, float floor,
+                              const MeritForm& form, ComparedCounts c, const std::function<int(int)>& point) {
+  c.everyCount = !form.linfit;
+  std::string text = refusedWindow(E, J1, J2, floor, c);
+  if (text.empty()) text = refusedCounts(E, N, J1, J2, floor, form, c, point);
+  return text;
+}
+
 }  // namespace common

@@ -35,4 +35,11 @@ MeritForm meritForm(int JFIT);
 std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, float floor, const MeritForm& form,
                           const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
 
+// The refusal of a compared curve, or an empty text: first its comparison
+// window (refusedWindow, where the scale search compares every count), then
+// the range of its counts (refusedCounts).
+std::string refusedComparison(numlib::Span1<const float> E, int N, int J1, int J2, float floor,
+                              const MeritForm& form, ComparedCounts c,
+                              const std::function<int(int)>& point = [](int i) { return i; });
+
 }  // namespace common

@@ -26,8 +26,8 @@ void checkGrid(MolvecData& d) {
   if (!(g.UT0 > 0)) refuse(d, " UT0 in MOLVEC.INP must be larger than 0 (a glancing angle) !");
 }
 
-// A curve whose merit counts (weight not 0) must be comparable in the
-// window the two curves share.
+// The window the two curves share, and the range of each curve's counts
+// (each is scaled by its largest count).
 void checkWindow(MolvecData& d) {
   const Comparison& c = d.cmp;
   const common::DelayedSettings& g = d.del;
@@ -43,29 +43,9 @@ void checkWindow(MolvecData& d) {
                 {g.FJEPD != 0, c.x.YEXPD.span(), "delayed count", g.JFITD}};
   for (const auto& k : curves) {
     if (!k.compared) continue;
-    const std::string text = common::refusedWindow(
-        k.counts, c.JZ1D, c.JZ2D, 0.0f,
-        {.file = d.prm.expName, .counts = k.name, .lower = "ACOMP1D", .upper = "ACOMP2D", .everyCount = k.JFIT >= 10});
-    if (!text.empty()) refuse(d, text);
-  }
-}
-
-// Each curve whose merit counts must be able to move it with all its
-// compared counts; both curves are scaled by their largest count.
-void checkCountRange(MolvecData& d) {
-  const Comparison& c = d.cmp;
-  const common::DelayedSettings& g = d.del;
-  const struct {
-    float weight;
-    int JFIT;
-    numlib::Span1<const float> counts;
-    const char* name;
-  } curves[] = {{g.FJEPP, d.prm.JFITP, c.x.YEXPP.span(), "prompt count"},
-                {g.FJEPD, g.JFITD, c.x.YEXPD.span(), "delayed count"}};
-  for (const auto& k : curves) {
-    if (k.weight == 0) continue;
-    const std::string text = common::refusedCounts(k.counts, c.x.JEXP, c.JZ1D, c.JZ2D, 0.0f, common::meritForm(k.JFIT),
-                                                   {d.prm.expName, k.name, "ACOMP1D", "ACOMP2D"});
+    const std::string text = common::refusedComparison(k.counts, c.x.JEXP, c.JZ1D, c.JZ2D, 0.0f,
+                                                       common::meritForm(k.JFIT),
+                                                       {d.prm.expName, k.name, "ACOMP1D", "ACOMP2D"});
     if (!text.empty()) refuse(d, text);
   }
 }
@@ -113,7 +93,6 @@ void RDEXPD(MolvecData& d) {
   d.log.print("ACOMP1D,JZ1D=", g.ACOMP1D, c.JZ1D);
   d.log.print("ACOMP2D,JZ2D=", g.ACOMP2D, c.JZ2D);
   checkWindow(d);
-  checkCountRange(d);
 }
 
 void timeWindows(float AN, float TIMINI, float TIMFIN, float TIMECYCLE, TimeWindows& w) {

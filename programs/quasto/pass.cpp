@@ -125,15 +125,6 @@ bool readExperiment(QuastoData& d) {
   return true;
 }
 
-// Why the compared counts cannot all move the merit, or an empty text; the
-// curve is scaled by its largest count.
-std::string refusedCountRange(const QuastoData& d) {
-  const common::PromptSettings& p = d.prm;
-  const Comparison& c = d.cmp;
-  return common::refusedCounts(c.x.YEXPP.span(), c.x.JEXP, c.JZ1, c.JZ2, 0.0f, common::meritForm(p.JFITP),
-                               {p.expName, "prompt count", "ACOMP1", "ACOMP2"});
-}
-
 }  // namespace
 
 void NEWSTEPQ(QuastoData& d, const common::FitState& fs) {
@@ -177,13 +168,12 @@ bool CMPPRM(QuastoData& d, const common::FitState& fs, float& EPSS) {
     d.log.print("ACOMP2,JZ2=", p.ACOMP2, c.JZ2);
   }
   // The file is read again in every pass, and may have changed.
-  if (const std::string text = common::refusedWindow(
-          c.x.YEXPP.span(), c.JZ1, c.JZ2, 0.0f,
-          {.file = p.expName, .counts = "prompt count", .lower = "ACOMP1", .upper = "ACOMP2",
-           .everyCount = p.JFITP >= 10});
+  // The curve is scaled by its largest count.
+  if (const std::string text = common::refusedComparison(c.x.YEXPP.span(), c.x.JEXP, c.JZ1, c.JZ2, 0.0f,
+                                                         common::meritForm(p.JFITP),
+                                                         {p.expName, "prompt count", "ACOMP1", "ACOMP2"});
       !text.empty())
     return cannotCompare(d, text);
-  if (const std::string text = refusedCountRange(d); !text.empty()) return cannotCompare(d, text);
   common::theoryAtExperiment(r.mrad, r.R, p.Nstepp, c.x, c.theory);
   if (p.JFITP >= 10) d.par.JFIT = p.JFITP - 10;
   EPSS = common::fitScale(c.x.YEXPP, c.theory, c.x.JEXP, c.JZ1, c.JZ2, p.JFITP, d.par.AF, c.YEXPMAX, p.EPFINP, c.fit);

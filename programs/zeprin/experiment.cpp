@@ -112,17 +112,6 @@ void findStretch(fio::Unit& log, const std::string& name, float XEXP1, float XEX
   for (int i = 1; i <= x.MEXP; ++i) x.times(i) = x.XXA(x.JZ + i - 1);
 }
 
-// The compared counts of a file whose merit counts must all be able to move
-// it; the stretch is scaled by its largest count.  Stretch point i is
-// record kExpSlots + 2 - JZ - i of the file.
-void checkCountRange(const std::string& name, int JFIT, const TimeExperiment& x,
-                     numlib::Span1<const float> stretch) {
-  const std::string text =
-      common::refusedCounts(stretch, x.MEXP, x.JZ1, x.JZ2, 0.0f, common::meritForm(JFIT),
-                            {name, "count", "XEXP1", "XEXP2"}, [&](int i) { return kExpSlots + 2 - x.JZ - i; });
-  if (!text.empty()) common::hardStop(text);
-}
-
 // "FilesE.inp", on unit 8: NEXP, then the names.
 void readExperimentList(fio::Unit& in, ExperimentList& e) {
   in.read(e.NEXP);
@@ -165,13 +154,14 @@ void RDEXPER(fio::Unit& log, const ExperimentList& e, const common::CalcParams& 
     if (j > 1 && j <= NSPC) checkTimes(name, records, e, x);
     // Without a weight a file's merit does not count, but an empty window
     // leaves nothing to compare whatever the weights.
+    // The stretch is scaled by its largest count; its point i is record
+    // kExpSlots + 2 - JZ - i of the file.
     if (j <= NSPC && (p.weight(j) != 0 || x.JZ2 < x.JZ1)) {
-      const std::string text = common::refusedWindow(
-          stretch, x.JZ1, x.JZ2, 0.0f,
-          {.file = name, .counts = "count", .lower = "XEXP1", .upper = "XEXP2", .everyCount = p.JFIT >= 10});
+      const std::string text =
+          common::refusedComparison(stretch, x.MEXP, x.JZ1, x.JZ2, 0.0f, common::meritForm(p.JFIT),
+                                    {name, "count", "XEXP1", "XEXP2"}, [&](int i) { return kExpSlots + 2 - x.JZ - i; });
       if (!text.empty()) common::hardStop(text);
     }
-    if (j <= NSPC && p.weight(j) != 0) checkCountRange(name, p.JFIT, x, stretch);
     float ymin = 0;
     numlib::MINMAX(stretch, x.MEXP, ymin, x.YEXPM(j));
     // The spectra are compared in units of their largest count; one whose
