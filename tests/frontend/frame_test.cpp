@@ -1,12 +1,16 @@
 // The application's frame as built: menu texts, toolbar, status panes,
 // accelerators, About box, the document commands and the empty commands.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "frontend/Globals.hpp"
 #include "frontend/resource.hpp"
 #include "kavold_fixture.hpp"
+#include "programtest.hpp"
 
 namespace {
 
@@ -170,19 +174,59 @@ TEST_F(Frame, AboutBoxShowsNameAndVersion) {
   EXPECT_EQ(shown, 1);
 }
 
+// Ctrl+N puts back the view's start-up settings and reads and writes no
+// file.  What "Get previous settings" read goes with them: the comparison
+// window is the built-in 18 to 140 ns while "ZEPRIN.INP" says 15 to 170,
+// the settings dialog shows it and its OK writes it over the file, as
+// S_axis writes the built-in axes of the delayed curves.  The curves stay,
+// drawn on the axes of the last drawing.
 TEST_F(Frame, NewResetsTheViewAndNoKeyOpensOrSavesAFile) {
-  dir.write("NEXT.INP", "1\n");
+  nrstest::copyExample(dir, "fe57-fit");
+  view->OnGetPreviousSettings();
+  hooks::resizeWindow(*view, 665, 460);
+  const auto drawn = [this] {
+    hooks::DrawLog log;
+    hooks::setDrawLog(&log);
+    view->Invalidate();
+    hooks::processEvents();
+    hooks::setDrawLog(nullptr);
+    return log;
+  };
+  drawn();
+  const CurrentAxes axes = view->m_axes;
+  const auto curves = std::make_unique<TimeCurves>(view->m_time);
+  const std::string zeprinInp = dir.read("ZEPRIN.INP");
   const auto before = filesIn(dir.path());
-  view->m_ComputationDlg.m_ISTOP = 99;
   view->m_mode = 3;
-  view->m_S(2).Xfin = 77;
   globals().runTime = 5;
   hooks::typeShortcut(*frame, "Ctrl+N");
   EXPECT_EQ(view->m_ComputationDlg.m_ISTOP, 15);
   EXPECT_EQ(view->m_mode, 1);
   EXPECT_EQ(view->m_S(2).Xfin, 10);
+  EXPECT_EQ(view->m_S(2).Ystep, 4000);
   EXPECT_EQ(globals().runTime, 0);
+  EXPECT_EQ((std::vector<float>{view->m_ComputationDlg.m_XEXP1, view->m_ComputationDlg.m_XEXP2}),
+            (std::vector<float>{18, 140}));
   EXPECT_EQ(filesIn(dir.path()), before);
+  EXPECT_EQ(dir.read("ZEPRIN.INP"), zeprinInp);
+
+  const auto ops = drawn().ops;
+  EXPECT_TRUE(std::memcmp(&axes, &view->m_axes, sizeof axes) == 0);  // 0 to 180 ns, logarithmic
+  EXPECT_EQ(view->m_axes.Xfin, 180);
+  EXPECT_TRUE(std::memcmp(curves.get(), &view->m_time, sizeof *curves) == 0);
+  EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const auto& op) { return op.colour == RGB(0, 0, 255); }));
+
+  CString shown;
+  hooks::setDialogHook([&](hooks::DialogDriver& d) {
+    shown = d.text(IDC_COMP_XEXP1);
+    d.click(IDOK);
+  });
+  frame->OnCmdMsg(ID_TIM_DIALOG, nullptr);
+  EXPECT_EQ(shown, "18");
+  EXPECT_NE(dir.read("ZEPRIN.INP").find("\t 18.0 \t XEXP1"), std::string::npos);
+  EXPECT_NE(dir.read("ZEPRIN.INP").find("\t 140.0 \t XEXP2"), std::string::npos);
+  frame->OnCmdMsg(ID_SAVE_AXES, nullptr);
+  EXPECT_NE(dir.read("AXISF.INP").find("\n 4000.000000                  YstepS2"), std::string::npos);
 
   // The document holds nothing: no key asks for a file, empties the one
   // chosen (at once, or after an open named it) or names it in the title.

@@ -51,7 +51,7 @@ TEST(ParamFiles, WritersReproduceTheShippedExampleFilesByteForByte) {
   // The axis file: 33 records, no line end after the last.
   Arr1<AxisBlock, 4> S;
   S(1) = {0, 180, 20, 1, 30000, 10, 2};
-  S(2) = {0, 10, 2, 0.0001f, 1.1f, 4000, 1};
+  S(2) = {1, 7.5f, 1, 0, 1.1f, 0.2f, 1};
   S(3) = {0, 12, 2, 0.0001f, 1.1f, 0.1f, 1};
   S(4) = {-12, 12, 2, -0.2f, 1.1f, 0.2f, 1};
   EXPECT_EQ(AxisFileText(S, GraphScales{}), exampleFile("fe57-fit", "AXISF.INP"));

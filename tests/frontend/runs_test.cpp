@@ -475,21 +475,41 @@ void expectCurve(const std::vector<std::vector<float>>& rows, int n, const float
   }
 }
 
+// A shipped example, with the files named copied beside it from another.
+struct Shipped {
+  const char* example;
+  const char* from = nullptr;
+  std::vector<const char*> files = {};
+};
+
+// Its name in the test list: "fe57-fit+fe57-delayed".
+void PrintTo(const Shipped& s, std::ostream* os) { *os << s.example << (s.from ? std::string("+") + s.from : ""); }
+
 // A shipped reflectivity or CEMS example as "Get previous settings" reads
 // its own files, run by its real program with the parameter file that the
 // front end writes: computed once, then fitted to a lower merit.
 class RealRuns : public Runs {
  protected:
-  void prepare(const char* example) {
+  void prepare(const Shipped& s) {
     SetProgramFolder(NRS_BIN_DIR);
-    nrstest::copyExample(dir, example);
+    nrstest::copyExample(dir, s.example);
+    for (const char* name : s.files)
+      fs::copy_file(nrstest::sourcePath(std::string("examples/") + s.from + "/" + name), dir.path() / name);
     view->OnGetPreviousSettings();
     boxes.boxes.clear();
   }
 };
 
-TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
-  prepare("fe57-delayed");
+// The delayed curves in their own example, and beside the time spectra of
+// the fit for a joint fit of both: each on the axes of its directory.
+class RealMolvecRuns : public RealRuns, public ::testing::WithParamInterface<Shipped> {};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RealMolvecRuns,
+                         ::testing::Values(Shipped{"fe57-delayed"},
+                                           Shipped{"fe57-fit", "fe57-delayed", {"MOLVEC.INP", "fe57_delp.dat"}}));
+
+TEST_P(RealMolvecRuns, ComputesThenFitsTheShippedCurves) {
+  prepare(GetParam());
   ASSERT_TRUE(view->WriteDelFile());
   view->OnRunDelayed();
   EXPECT_TRUE(messages().empty()) << messages().front();
@@ -516,7 +536,7 @@ TEST_F(RealRuns, MolvecComputesThenFitsTheShippedCurves) {
 // A multilayer without nuclear part: "MOLVEC.INP" holds the prompt section
 // only, and no multiplet profile is asked for.
 TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
-  prepare("fe-si-multilayer");
+  prepare({"fe-si-multilayer"});
   ASSERT_TRUE(view->WriteDelFile());
   view->OnRunPrompt();
   EXPECT_TRUE(messages().empty()) << messages().front();
@@ -540,7 +560,7 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
 
 // The shipped "FilCEM.inp" is the front end's own layout.
 TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
-  prepare("fe57-cems");
+  prepare({"fe57-cems"});
   const std::string filcem = dir.read("FilCEM.inp");
   ASSERT_TRUE(view->WriteCemsFile());
   EXPECT_EQ(dir.read("FilCEM.inp"), filcem);
