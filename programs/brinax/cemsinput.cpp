@@ -91,13 +91,14 @@ void comparisonWindow(fio::Unit& log, const CemsParams& c, CemsExperiment& x, in
 
 void refuseWrittenInputs() {
   std::vector<common::NamedInput> inputs;
-  // The records of RDCEMS up to the name of the measured spectrum.
-  common::peekNames(8, "FilCEM.inp", [&](fio::Unit& in) {
+  // In the order the program reads the files.
+  common::readNamingFile([&](fio::Unit& log) {
     CemsParams c;
-    readCalculationRecords(in, c);
-    if (c.NSPCE != 0) inputs.push_back({in.readA(32), "experiment file", "FilCEM.inp"});
+    int ITEST = 0;
+    RDCEMS(log, c, ITEST);
+    if (c.NSPCE != 0) inputs.push_back({c.file, "experiment file", "FilCEM.inp", common::kExperimentUnit});
   });
-  common::peekModelName(inputs);
+  common::readModelName(inputs);
   common::refuseWrittenInputs(inputs, {common::kSharedInputs, kOwnInputs, common::kDistributionInput},
                               {kWrittenFiles, common::kModelOutputFiles, common::kDensityProfileFile});
 }

@@ -42,17 +42,25 @@ void readDelayedRecords(fio::Unit& in, fio::Unit& log, DelayedSettings& d) {
   readEcho(in, log, " TIMFIN =  ", d.TIMFIN);
 }
 
-void refuseWrittenReflInputs(std::initializer_list<FileNames> fixedInputs, std::initializer_list<FileNames> written) {
+void readReflParameterFile(fio::Unit& log, PromptSettings& p, DelayedSettings* d) {
+  fio::Unit in(5);
+  in.openOld("MOLVEC.INP");
+  readPromptRecords(in, log, p);
+  if (d) readDelayedRecords(in, log, *d);
+  in.close();
+}
+
+void refuseWrittenReflInputs(bool delayed, std::initializer_list<FileNames> fixedInputs,
+                             std::initializer_list<FileNames> written) {
   std::vector<NamedInput> inputs;
-  // Records 1 to 3 as readPromptRecords reads them.
-  peekNames(5, "MOLVEC.INP", [&](fio::Unit& in) {
-    int Intexp = 0;
-    in.skip();
-    in.read(Intexp);
-    const std::string name = in.readA(32);
-    if (Intexp != 0) inputs.push_back({name, "experiment file", "MOLVEC.INP"});
+  // In the order the program reads the files.
+  readNamingFile([&](fio::Unit& log) {
+    PromptSettings p;
+    DelayedSettings d;
+    readReflParameterFile(log, p, delayed ? &d : nullptr);
+    if (p.Intexp != 0) inputs.push_back({p.expName, "experiment file", "MOLVEC.INP", kExperimentUnit});
   });
-  peekModelName(inputs);
+  readModelName(inputs, kReflFileM);
   refuseWrittenInputs(inputs, fixedInputs, written);
 }
 

@@ -56,12 +56,19 @@ void readEcho(fio::Unit& in, fio::Unit& log, const char* label, T& value) {
 void readPromptRecords(fio::Unit& in, fio::Unit& log, PromptSettings& p);
 // Reads records 14..26 that follow, with their run-log echoes.
 void readDelayedRecords(fio::Unit& in, fio::Unit& log, DelayedSettings& d);
+// Opens "MOLVEC.INP" on unit 5, reads records 1..13 and, when `d` is given,
+// records 14..26, with their run-log echoes, and closes it.
+void readReflParameterFile(fio::Unit& log, PromptSettings& p, DelayedSettings* d);
 
 inline constexpr std::string_view kReflParameterFile[] = {"MOLVEC.INP"};
+// Both reflectivity programs read only the model file's name from "FileM.inp".
+inline constexpr FileMOptions kReflFileM{.angles = false};
 
-// Stops the run, before anything is written, when the experiment file that
-// "MOLVEC.INP" names (when record 2 asks for one), the model file or one of
-// the `fixedInputs` is one of the `written` files.
-void refuseWrittenReflInputs(std::initializer_list<FileNames> fixedInputs, std::initializer_list<FileNames> written);
+// Before anything is written: reads "MOLVEC.INP" as the program does (the
+// delayed records too when `delayed`) and "FileM.inp", opens the experiment
+// file (when record 2 asks for one) and the model file, and stops the run
+// when one of them or of the `fixedInputs` is one of the `written` files.
+void refuseWrittenReflInputs(bool delayed, std::initializer_list<FileNames> fixedInputs,
+                             std::initializer_list<FileNames> written);
 
 }  // namespace common

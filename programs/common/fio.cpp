@@ -187,7 +187,7 @@ bool holdsNonFinite(const ItemList& list) {
 }
 
 Unit::~Unit() {
-  if (writing_) out_.flush();
+  if (writing_ && !discard_) out_.flush();
 }
 
 void Unit::fail(std::string_view what, std::string_view detail) const {
@@ -234,9 +234,15 @@ void Unit::openOldOrCreate(std::string_view name) {
   openOld(name);
 }
 
+void Unit::openDiscard() {
+  close();
+  name_.clear();
+  writing_ = discard_ = true;
+}
+
 void Unit::close() {
   if (reading_) in_.close();
-  if (writing_) {
+  if (writing_ && !discard_) {
     out_.flush();
     if (!out_) fail("write failed");
     out_.close();
@@ -244,11 +250,12 @@ void Unit::close() {
   }
   in_.clear();
   out_.clear();
-  reading_ = writing_ = false;
+  reading_ = writing_ = discard_ = false;
 }
 
 void Unit::put(std::string_view text) {
   if (!writing_) fail("write on a unit not open for writing");
+  if (discard_) return;
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

@@ -163,6 +163,9 @@ class Unit : public FormattedOutput<Unit> {
   void openNew(std::string_view name);
   // An input file that is created empty when it does not exist.
   void openOldOrCreate(std::string_view name);
+  // Open for writing to no file: what is written is dropped.  A reading done
+  // before the run log opens writes its run-log echoes there.
+  void openDiscard();
   void close();
 
   // ---- reading
@@ -238,6 +241,7 @@ class Unit : public FormattedOutput<Unit> {
   bool writing_ = false;
   bool nonFinite_ = false;  // a value that is not finite written since the open
   bool runLog_ = false;
+  bool discard_ = false;   // open by openDiscard
   long line_ = 0;          // records read so far
   std::string record_;     // the current record
 };

@@ -39,20 +39,27 @@ void refuse(const NamedInput& in, std::string_view written) {
 
 }  // namespace
 
-void peekNames(int unit, std::string_view file, const std::function<void(fio::Unit&)>& read) {
-  fio::Unit in(unit);
-  in.openOld(file);
-  read(in);
+void readNamingFile(const std::function<void(fio::Unit& log)>& read) {
+  fio::Unit log(4);
+  log.openDiscard();
+  read(log);
 }
 
-void peekModelName(std::vector<NamedInput>& inputs) {
-  peekNames(8, "FileM.inp", [&](fio::Unit& in) {
-    inputs.push_back({in.readA(32), "model file", "FileM.inp", kFittedModelFile});
+void readModelName(std::vector<NamedInput>& inputs, const FileMOptions& opt) {
+  readNamingFile([&](fio::Unit& log) {
+    ModelFileRef f;
+    RDFILEM(log, f, opt);
+    // Unit 1, as the model readers open it.
+    inputs.push_back({f.name, "model file", "FileM.inp", 1, kFittedModelFile});
   });
 }
 
 void refuseWrittenInputs(std::vector<NamedInput> inputs, std::initializer_list<FileNames> fixedInputs,
                          std::initializer_list<FileNames> written) {
+  for (const NamedInput& in : inputs) {
+    fio::Unit u(in.unit);
+    u.openOld(in.name);
+  }
   for (FileNames list : fixedInputs)
     for (std::string_view name : list) inputs.push_back({std::string(name), "input file", {}});
   for (const NamedInput& in : inputs)

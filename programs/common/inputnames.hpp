@@ -1,12 +1,15 @@
 // Input files must not be files the program writes: a model file that is
 // the run log would be emptied before it is read, one that is a result file
 // overwritten after it, and an experiment that is a curve file lost to the
-// first pass.  Each program learns the names its parameter files give and
-// checks every input before it writes anything; a parameter file that cannot
-// be read as far as its names ends the run before that, as nothing written
-// could then be told apart from the inputs.  The model file alone may be
-// "LAYSPC.RES": it is read and closed at start-up, and the fitted model
-// replaces it at the end, which is how one fit goes on from the last.
+// first pass.  Before anything is written each program reads the parameter
+// files that name its inputs as far as its own reading reads them, opens
+// every input they name, and then checks every input against the written
+// files.  A parameter file that cannot be read, or an input that cannot be
+// opened, ends the run there: a run that failed after its run log opened
+// could have emptied a file that the broken parameter file no longer names.
+// The model file alone may be "LAYSPC.RES": it is read and closed at
+// start-up, and the fitted model replaces it at the end, which is how one
+// fit goes on from the last.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "programs/common/fio.hpp"
+#include "programs/common/params.hpp"
 
 namespace common {
 
@@ -40,24 +44,30 @@ struct NamedInput {
   std::string name;
   std::string_view role;          // "model file", "experiment file"
   std::string_view namedIn;       // the parameter file that names it
+  int unit = 0;                   // the unit the program reads it on
   std::string_view readBefore{};  // a written file it may be named as: read and closed before that is written
 };
 
-// Runs `read` on `file`, opened on `unit` as the program's own reading
-// opens it, to learn names before anything is written.  `read` reads and
-// refuses as that reading does, so a file that is missing, or that cannot be
-// read as far as the names, ends the run here with the failure that reading
-// would report.
-void peekNames(int unit, std::string_view file, const std::function<void(fio::Unit&)>& read);
+// The unit on which every program reads its experiment file.
+inline constexpr int kExperimentUnit = 3;
 
-// The model file named in record 1 of "FileM.inp".
-void peekModelName(std::vector<NamedInput>& inputs);
+// Runs `read`, the program's own reading of a parameter file that names
+// inputs, before the run log opens: what it writes to the log it is given is
+// dropped.  It reads and refuses as in the run, so a parameter file that is
+// missing, or that cannot be read to the end of that reading, ends the run
+// here with the failure the run would report.
+void readNamingFile(const std::function<void(fio::Unit& log)>& read);
 
-// Ends the program with exit status 1 and a message naming both files when
-// an input, named or of a fixed name, is one of the written files: by its
-// name (the same file of the working directory, letter case ignored as in
-// every lookup of a file) or, through a link, by the file itself.  A written
-// file that does not exist yet is compared by name only.
+// The model file named in "FileM.inp", read as RDFILEM reads it with `opt`.
+void readModelName(std::vector<NamedInput>& inputs, const FileMOptions& opt = {});
+
+// Opens each named input as the program will (a missing one ends the run
+// with the run-time's failure for its unit and file), then ends the program
+// with exit status 1 and a message naming both files when an input, named or
+// of a fixed name, is one of the written files: by its name (the same file
+// of the working directory, letter case ignored as in every lookup of a
+// file) or, through a link, by the file itself.  A written file that does
+// not exist yet is compared by name only.
 void refuseWrittenInputs(std::vector<NamedInput> inputs, std::initializer_list<FileNames> fixedInputs,
                          std::initializer_list<FileNames> written);
 

@@ -53,11 +53,7 @@ void checkWindow(MolvecData& d) {
 }  // namespace
 
 void RDDELP(MolvecData& d) {
-  fio::Unit in(5);
-  in.openOld("MOLVEC.INP");
-  common::readPromptRecords(in, d.log, d.prm);
-  common::readDelayedRecords(in, d.log, d.del);
-  in.close();
+  common::readReflParameterFile(d.log, d.prm, &d.del);
   if (d.prm.Intexp != 0) {
     common::requireWeightPower(d.del.JFITD, "JFITD", "MOLVEC.INP");
     common::requireMeritWeight(d.del.FJEPP, "FJEPP", "MOLVEC.INP");
@@ -72,7 +68,7 @@ void RDEXPD(MolvecData& d) {
     return;
   }
   Comparison& c = d.cmp;
-  fio::Unit in(3);
+  fio::Unit in(common::kExperimentUnit);
   int JEXP = common::openReflExperiment(in, d.prm.expName);
   d.log.print(" JEXP", JEXP);
   if (JEXP > kMaxAngles) {
@@ -121,7 +117,8 @@ void TWINDOW(MolvecData& d) {
 }
 
 void startUp(MolvecData& d) {
-  common::refuseWrittenReflInputs({common::kSharedInputs, common::kReflParameterFile, common::kDistributionInput},
+  common::refuseWrittenReflInputs(/*delayed=*/true,
+                                  {common::kSharedInputs, common::kReflParameterFile, common::kDistributionInput},
                                   {kWrittenFiles, common::kModelOutputFiles, common::kDensityProfileFile});
   common::RDCONST(d.log, d.nc, d.mc, {kRunLog, common::ConstantsKind::DelayedPrompt});
   common::INITYV(d.YV, d.YVS);
@@ -132,7 +129,7 @@ void startUp(MolvecData& d) {
   // Angstrom for 57Fe) would smooth 7.3 times wider than the time-spectra
   // program does with the same file, in a joint fit of the same model.
   common::RDPARAM(d.log, d.par, {common::ParamsKind::DelayedPrompt});
-  common::RDFILEM(d.log, d.fileM, {.angles = false});
+  common::RDFILEM(d.log, d.fileM, common::kReflFileM);
   common::angleGrid(d.del.UT0, d.del.Ustep, d.del.Nstep, d.curves.UT, d.curves.rad);
   RDEXPD(d);
   if (d.del.FJEPP == 0 && d.del.FJEPD == 0)

@@ -40,10 +40,7 @@ void readNuclearPart(fio::Unit& in, QuastoData& d) {
 }  // namespace
 
 void RDPRMP(QuastoData& d) {
-  fio::Unit in(5);
-  in.openOld("MOLVEC.INP");
-  common::readPromptRecords(in, d.log, d.prm);
-  in.close();
+  common::readReflParameterFile(d.log, d.prm, nullptr);
   if (d.prm.Nstepp < 1 || d.prm.Nstepp > kMaxAngles)
     common::hardStop(" number of points Nstepp in MOLVEC.INP must lie in 1..3500 !");
 }
@@ -75,12 +72,12 @@ void RDMODELQ(QuastoData& d) {
 }
 
 void startUp(QuastoData& d) {
-  common::refuseWrittenReflInputs({common::kSharedInputs, common::kReflParameterFile},
+  common::refuseWrittenReflInputs(/*delayed=*/false, {common::kSharedInputs, common::kReflParameterFile},
                                   {kWrittenFiles, common::kModelOutputFiles});
   common::RDCONST(d.log, d.nc, d.mc, {kRunLog, common::ConstantsKind::EnergyOnly});
   RDPRMP(d);
   common::RDPARAM(d.log, d.par, {common::ParamsKind::PromptOnly});
-  common::RDFILEM(d.log, d.fileM, {.angles = false});
+  common::RDFILEM(d.log, d.fileM, common::kReflFileM);
   if (d.prm.Intexp == 0) d.par.ITEST = 1;  // no fit without experiment
   common::RDNEXT(d.log, d.next, d.par.ITEST, d.Jcalc);
   common::angleGrid(d.prm.UT0p, d.prm.Ustepp, d.prm.Nstepp, d.curve.mrad, d.curve.rad);

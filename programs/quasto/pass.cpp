@@ -106,7 +106,7 @@ bool cannotCompare(QuastoData& d, const std::string& text) {
 // The experiment file, its prompt column in units of its largest count.
 bool readExperiment(QuastoData& d) {
   Comparison& c = d.cmp;
-  fio::Unit in(3);
+  fio::Unit in(common::kExperimentUnit);
   const int n = common::openReflExperiment(in, d.prm.expName);
   if (n > kMaxPoints) {
     in.close();

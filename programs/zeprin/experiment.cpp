@@ -21,7 +21,7 @@ int readFile(fio::Unit& log, const std::string& name, TimeExperiment& x) {
   // A shorter later file must not show the counts of the one before.
   x.XXA.fill(0.0f);
   x.counts.fill(0.0f);
-  fio::Unit in(3);
+  fio::Unit in(common::kExperimentUnit);
   in.openOld(name);
   log.print(" Open exp.file");
   int m = 1;
@@ -125,12 +125,14 @@ void readExperimentList(fio::Unit& in, ExperimentList& e) {
 void refuseWrittenInputs() {
   std::vector<common::NamedInput> inputs;
   // In the order the program reads the files.
-  common::peekNames(8, "FilesE.inp", [&](fio::Unit& in) {
+  common::readNamingFile([&](fio::Unit& log) {
     ExperimentList e;
-    readExperimentList(in, e);
-    for (int j = 1; j <= e.NEXP; ++j) inputs.push_back({e.name[j - 1], "experiment file", "FilesE.inp"});
+    int ITEST = 0;
+    RDFILESE(log, e, ITEST);
+    for (int j = 1; j <= e.NEXP; ++j)
+      inputs.push_back({e.name[j - 1], "experiment file", "FilesE.inp", common::kExperimentUnit});
   });
-  common::peekModelName(inputs);
+  common::readModelName(inputs);
   common::refuseWrittenInputs(inputs, {common::kSharedInputs, kOwnInputs, common::kDistributionInput},
                               {kWrittenFiles, common::kModelOutputFiles, common::kDensityProfileFile});
 }

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "tempdir.hpp"
@@ -249,8 +251,12 @@ TEST(FioUnits, WritesGoToTheFile) {
     u.openNew("OLD_ANG.RES");
     u.write("(F10.4)", 3.5);
     u.write("(F10.4)", 4.25);
+    u.close();
+    u.openDiscard();  // the run-log echoes of a reading before the run log opens
+    u.print(" name of MODEL file:    ", "OLD_ANG.RES");
   }
   EXPECT_EQ(dir.read("OLD_ANG.RES"), "    3.5000\n    4.2500\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 std::string probe() { return std::string(NRS_BIN_DIR) + "/fio_probe"; }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,9 +27,9 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
     const char* name;      // the name given instead, or the written file made a link to the input
     const char* written;   // the written file it is; none: accepted
     char link = 0;         // 's' symbolic, 'h' hard; 0: the parameter file names a copy
-    // Then the parameter file's text, which cannot be read as far as the
-    // name, and the run's message and status.
-    const char* broken = nullptr;
+    // Then the parameter file's text, which cannot be read to its end or
+    // names a missing input, and the run's message and status.
+    std::optional<std::string> broken{};
     const char* failure = nullptr;
     int status = 2;
   };
@@ -68,6 +69,23 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
        "run-time error: end of file (unit 8, file \"FileM.inp\")"},
       {"BRINAX", "fe57-cems", "FilCEM.inp", 7, "TOLPEK.RES", "TOLPEK.RES", 's', " FilCEM\n 1\n 0.06\n 0.0\n 512\n",
        " EMAX in FilCEM.inp must be larger than 0 !", 1},
+      // One that fails after its names, or names an input that is missing,
+      // no longer names the input linked to the run log: it is read to its
+      // end, and the inputs it names opened, before anything is written.
+      {"ZEPRIN", "fe57-fit", "FileM.inp", 1, "ZEPRIN.RES", "ZEPRIN.RES", 'h', "Fe57st",
+       "run-time error: end of file (unit 8, file \"FileM.inp\", line 1)"},
+      {"BRINAX", "fe57-cems", "FileM.inp", 1, "TOLPEK.RES", "TOLPEK.RES", 'h', std::string(64, '\0'),
+       "run-time error: end of file (unit 8, file \"FileM.inp\", line 1)"},
+      {"QUASTO", "fe-si-multilayer", "FileM.inp", 1, "QUASTO.RES", "QUASTO.RES", 'h', "MLstar",
+       "run-time error: file not found (unit 1, file \"MLstar\")"},
+      {"ZEPRIN", "fe57-fit", "FilesE.inp", 2, "ZEPRIN.RES", "ZEPRIN.RES", 's', " 1\nother.dat\n",
+       "run-time error: file not found (unit 3, file \"other.dat\")"},
+      {"MOLVEC", "fe57-delayed", "MOLVEC.INP", 3, "MOLVEC.RES", "MOLVEC.RES", 'h',
+       " MOLVEC\n 1\nother.dat\n prompt grid\n 2\n 0.05\n 60\n 0\n 0\n 1\n 0\n 100\n 1e-6\n",  // no delayed records
+       "run-time error: end of file (unit 5, file \"MOLVEC.INP\", line 13)"},
+      {"BRINAX", "fe57-cems", "FilCEM.inp", 7, "TOLPEK.RES", "TOLPEK.RES", 'h',
+       " FilCEM\n 1\n 0.06\n 8.0\n 512\n\nother.dat\n",
+       "run-time error: end of file (unit 8, file \"FilCEM.inp\", line 7)"},
   };
   const auto files = [](const nrstest::TempDir& dir) {
     return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
@@ -90,7 +108,7 @@ TEST(InputNames, AnInputThatIsAWrittenFileIsRefusedUntouched) {
       nrstest::setRecord(dir, c.nameFile, c.record, c.name);
       input = c.name;
     }
-    if (c.broken) dir.write(c.nameFile, c.broken);
+    if (c.broken) dir.write(c.nameFile, *c.broken);
     const auto before = files(dir);
     const auto [status, out] = nrstest::runProgram(c.program);
     EXPECT_TRUE(dir.read(input) == text) << input << " was changed";

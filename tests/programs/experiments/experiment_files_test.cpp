@@ -171,6 +171,10 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        " the merit weights in ZEPRIN.INP of the compared spectra are all 0" + noWeight},
       {"ZEPRIN", "fe57-fit",
        {{"ZEPRIN.INP", weights, " -0.0 0 1 1"}, {"next.INP", " 4 1  0.30   0 0 0", " 0 0 0 0 0 0"}}, "", nullptr, 0},
+      // A record outside the parameter table is skipped: it steps nothing.
+      {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " -0.0 0 1 1"}},
+       " entry outside the parameter table (lines 1-72, columns 1-27); record skipped",
+       [](const nrstest::TempDir& dir) { dir.write("next.INP", " 1\n 73 1 0.30 0 0 0\n 0 0 0 0 0 0\n"); }, 0},
       // Weights that leave the first merit below the least normal float.
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1e-45 1e-45 1 1"}}, vanished},
       {"ZEPRIN", "fe57-fit", {{"ZEPRIN.INP", weights, " 1e-30 1e-30 1 1"}, {"stop.inp", "1", "0"}}, "", nullptr, 0},

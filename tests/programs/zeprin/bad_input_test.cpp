@@ -93,6 +93,9 @@ TEST(ZeprinBadInput, RefusedWithAMessageAndNonZeroStatus) {
       {"compared time of the second file 0.005 ns late", "fe57-fit", "fe57_3.4mrad.dat", "    100.808       173",
        "    100.813       173", 1,
        " time of record 91 of the experiment file fe57_3.4mrad.dat is 100.813 ns, not 100.808 ns as in the first file"},
+      {"compared time of the second file 0.002 ns late", "fe57-fit", "fe57_3.4mrad.dat", "    100.808       173",
+       "    100.810       173", 1,
+       " time of record 91 of the experiment file fe57_3.4mrad.dat is 100.810 ns, not 100.808 ns as in the first file"},
       // Below the comparison window too, every later record stands one time late.
       {"record written twice in the second file", "fe57-fit", "fe57_3.4mrad.dat", "     11.761       872\n",
        "     11.761       872\n     11.761       872\n", 1,
