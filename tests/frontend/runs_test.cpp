@@ -154,7 +154,7 @@ TEST_F(Runs, TimeSpectraRunProtectsTheScriptDeletesOldResultsAndReadsTheNewOnes)
   EXPECT_EQ(g.reflectivity.n, 3);
   EXPECT_EQ(g.absorption.n, 4);
   EXPECT_FLOAT_EQ(g.absorption.norm, 0.8f);
-  EXPECT_FLOAT_EQ(g.absorption.s[1], 1.0f);
+  EXPECT_EQ((std::vector<float>{g.absorption.p[1], g.absorption.s[1]}), (std::vector<float>{1, 0.125f}));  // columns 2 and 3
   EXPECT_EQ(g.elProfile.n, 3);
   EXPECT_FLOAT_EQ(g.elProfile.re[0], 0.5f);  // divided by the largest real part
   EXPECT_EQ(g.hfiProfile.n, 2);
