@@ -21,8 +21,8 @@ struct GraphScales {
 // spectra or the last baseline.  Absorption values are divided by `norm`.
 struct AbsorptionReference {
   float E[kEnergyPoints];
-  float s[kEnergyPoints];  // s-polarisation
-  float p[kEnergyPoints];  // p-polarisation
+  float p[kEnergyPoints];  // p-polarisation, the second column of "E_spcN.RES"
+  float s[kEnergyPoints];  // s-polarisation, its third column
   int n;
   float norm;
 };

@@ -64,8 +64,30 @@ bool timeOrDelayedRun(const KavoldGlobals& g) { return g.runDelayed != 0 || g.ru
 
 bool CGraphDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ReadResults();
+  Read();
   return true;
+}
+
+void CGraphDlg::Read() {
+  m_keptAfterFailedRun = false;
+  ReadResults();
+}
+
+// Not when a failed run may have written the files: the buffers keep what
+// was read before.
+bool CGraphDlg::MayRead() {
+  m_keptAfterFailedRun = m_failed && (*m_failed & m_files) != 0;
+  if (m_keptAfterFailedRun) return false;
+  m_readSinceStart = true;
+  return true;
+}
+
+// An open graph is painted again at once: it says why it no longer reads.
+void CGraphDlg::ForgetRunOf(unsigned files) {
+  if ((files & m_files) == 0) return;
+  if (m_readSinceStart) EmptyBuffers();
+  m_readSinceStart = false;
+  Invalidate();
 }
 
 void CGraphDlg::OnPaint() {
@@ -77,9 +99,12 @@ void CGraphDlg::OnPaint() {
     m_h = r.Height();
   }
   m_painting = true;
-  ReadResults();
+  Read();
   m_painting = false;
   Paint(&dc);
+  if (!m_keptAfterFailedRun) return;
+  onWhite(&dc);
+  for (int i = 0; i < 2; ++i) text(&dc, 50, 45 + 15 * i, kFailedRunNote[i], 40);
 }
 
 void CGraphDlg::Report(const char* text) {
@@ -136,8 +161,8 @@ void CModelGraphDlg::TakeScales() {
 // reference's.
 void CAbsorptionDlg::ReadResults() {
   KavoldGlobals& g = globals();
+  if (!timeOrDelayedRun(g) || !MayRead()) return;
   m_n = 0;
-  if (!timeOrDelayedRun(g)) return;
   auto in = NumberStream::Open("E_spcN.RES");
   if (!in) {
     Report("can not find file: E_spcN.RES");
@@ -149,41 +174,45 @@ void CAbsorptionDlg::ReadResults() {
   float v[3];
   for (; n < lines && in->Next(v, 3); ++n) {
     ref.E[n] = v[0];
-    m_s[n] = v[1];
-    m_p[n] = v[2];
+    m_p[n] = v[1];
+    m_s[n] = v[2];
   }
   m_n = n;
-  divide(m_s, n, ref.norm);
   divide(m_p, n, ref.norm);
+  divide(m_s, n, ref.norm);
 }
+
+void CAbsorptionDlg::EmptyBuffers() { m_n = 0; }
 
 void CAbsorptionDlg::Paint(CDC* dc) {
   const KavoldGlobals& g = globals();
   const Plot plot{{m_painter, dc, m_w, m_h, -g.Emodmax, g.Emodmax, 0, 1}};
   plot.axes(g.Emodstep, 0.5f);
   const float legendX[2] = {4.0f, 5.5f}, upper[2] = {0.88f, 0.88f}, lower[2] = {0.82f, 0.82f};
-  // Columns 2 and 3 of "E_spcN.RES" hold the s absorption (field in the
-  // surface, across the beam) and the p absorption (field along the normal);
-  // each legend line has the colour its column is drawn in below.
-  plot.legendLine(2, legendX, upper, kBlue);
-  plot.legendLine(2, legendX, lower, kRed);
+  // Column 2 of "E_spcN.RES" is the p (pi) absorption, drawn in blue, and
+  // column 3 the s (sigma) absorption, in red: a Delta m = 0 line couples
+  // through the photon's magnetic vector along the field, which for s lies
+  // along the surface normal and for p in the surface, across the beam.
+  // Each legend line has the colour its polarisation is drawn in below.
+  plot.legendLine(2, legendX, upper, kRed);
+  plot.legendLine(2, legendX, lower, kBlue);
   legendText(dc, m_w, 40, "s-polarization");
   legendText(dc, m_w, 55, "p-polarization");
   if (!timeOrDelayedRun(g)) return;
   const AbsorptionReference& ref = g.absorption;
   const int nref = std::clamp(ref.n, 0, kEnergyPoints);
-  plot.curve(nref, ref.E, ref.s, kBlue, PS_DOT);
-  plot.curve(nref, ref.E, ref.p, kRed, PS_DOT);
-  plot.thick(m_n, ref.E, m_s, kBlue);
-  plot.thick(m_n, ref.E, m_p, kRed);
+  plot.curve(nref, ref.E, ref.p, kBlue, PS_DOT);
+  plot.curve(nref, ref.E, ref.s, kRed, PS_DOT);
+  plot.thick(m_n, ref.E, m_p, kBlue);
+  plot.thick(m_n, ref.E, m_s, kRed);
 }
 
 // ---------------------------------------------------------- reflectivity
 
 void CReflectivityDlg::ReadResults() {
   const KavoldGlobals& g = globals();
+  if (!timeOrDelayedRun(g) || !MayRead()) return;
   std::fill(std::begin(m_found), std::end(m_found), false);
-  if (!timeOrDelayedRun(g)) return;
   for (int i = 0; i < std::clamp(g.nTimeSpectraDrawn, 0, 4); ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "BUFFEN%d.RES", i + 1);
@@ -199,6 +228,9 @@ void CReflectivityDlg::ReadResults() {
              }) - 1;
   }
 }
+
+// The reference and the labels stay.
+void CReflectivityDlg::EmptyBuffers() { std::fill(std::begin(m_n), std::end(m_n), 0); }
 
 // Spectrum i is raised by n - i - 1, so that the first is on top.
 void CReflectivityDlg::Paint(CDC* dc) {
@@ -229,6 +261,7 @@ void CReflectivityDlg::Paint(CDC* dc) {
 
 // Read whatever the counters say: the reference normaliser divides it.
 void CDepthProfileDlg::ReadResults() {
+  if (!MayRead()) return;
   m_profile.n = 0;
   const ProfileRead r = ReadElProfileFile(m_profile);
   if (!r.found) Report("can not find file: EL_MOD.RES");
@@ -237,6 +270,8 @@ void CDepthProfileDlg::ReadResults() {
   divide(m_profile.re, m_profile.n, norm);
   divide(m_profile.im, m_profile.n, norm);
 }
+
+void CDepthProfileDlg::EmptyBuffers() { m_profile.n = 0; }
 
 void CDepthProfileDlg::Paint(CDC* dc) {
   TakeScales();
@@ -259,10 +294,10 @@ void CDepthProfileDlg::Paint(CDC* dc) {
 // four columns of each point (the sum after the last multiplet, 0 after
 // that).  The prompt program writes no multiplet profile.
 void CHfiGraphDlg::ReadResults() {
+  const KavoldGlobals& g = globals();
+  if ((g.runCEMS == 0 && g.runDelayed == 0 && g.runTime == 0) || !MayRead()) return;
   m_profile.n = 0;
   m_profile.NM = 0;
-  const KavoldGlobals& g = globals();
-  if (g.runCEMS == 0 && g.runDelayed == 0 && g.runTime == 0) return;
   const ProfileRead r = ReadHfiProfileFile(m_profile);
   if (!r.found) {
     Report("can not find file: MODELN.RES");
@@ -276,6 +311,11 @@ void CHfiGraphDlg::ReadResults() {
                    static_cast<double>(v[2]), static_cast<double>(v[3]), static_cast<double>(v[4]));
   }
   if (!WriteWholeFile("INMOD.RES", text)) Report("can not create file: INMOD.RES");
+}
+
+void CHfiGraphDlg::EmptyBuffers() {
+  m_profile.n = 0;
+  m_profile.NM = 0;
 }
 
 // Bands of height Yhfi, multiplet 1 on top and the sum in the lowest band.

@@ -15,7 +15,9 @@ using winlayer::UpdateEntry;
 
 const CRuntimeClass CKAVOLDView::classCKAVOLDView{"CKAVOLDView", &winlayer::CreateObjectOf<CKAVOLDView>};
 
-CKAVOLDView::CKAVOLDView() = default;
+CKAVOLDView::CKAVOLDView() {
+  for (CGraphDlg* d : GraphDialogs()) d->WatchFailedRuns(m_failedResults);
+}
 
 CKAVOLDView::~CKAVOLDView() { winlayer::SetProgramEndFunction(nullptr); }
 

@@ -1,6 +1,7 @@
 // The view: all of KAVOLD's working state and the handlers of its commands.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -228,17 +229,13 @@ class CKAVOLDView : public winlayer::CView {
     unsigned files = 0;  // ResultFiles
   };
   std::optional<RunMarks> m_beforeStart;  // of the program started without waiting that still runs
-  // Result files by what reads them: the time spectra with their energy
-  // spectra and angles, "DELAY2.res", "PROMP2.res" with "RESULTI.res",
-  // "CEMfit.res" with "EpsCEM.res", and the two depth profiles.
-  enum ResultFiles : unsigned {
-    kTimeFiles = 1, kDelayedFiles = 2, kPromptFiles = 4, kCemsFiles = 8, kElProfile = 16, kHfiProfile = 32
-  };
-  // The result files that a program which failed may have written since
-  // the last run of a program writing them that did not fail.  Their
-  // show commands and the baseline do not read them, so that what a failed
-  // run left is never shown as the results of the run before it.
+  // The result files (ResultFiles) that a program which failed may have
+  // written since the last run of a program writing them that did not
+  // fail.  Their show commands, the baseline and the graph dialogs do not
+  // read them, so that what a failed run left is never shown as the results
+  // of the run before it.
   unsigned m_failedResults = 0;
+  std::array<CGraphDlg*, 4> GraphDialogs();
   static unsigned ResultsWrittenBy(const std::string& program);  // by its name as started
   void NoteProgramEnd(const winlayer::ProgramEnd& e);
   // Whether a show command reads `files`; when not, it says why.

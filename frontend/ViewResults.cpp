@@ -110,13 +110,13 @@ void CKAVOLDView::ReadEnergyReferences(int n) {
   a.norm = 0;
   const int attempts = ScanRecords(*in, 3, kEnergyPoints, [&](int i, const float* v) {
     a.E[i] = v[0];
-    a.s[i] = v[1];
-    a.p[i] = v[2];
+    a.p[i] = v[1];
+    a.s[i] = v[2];
     a.norm = std::max({a.norm, v[1], v[2]});
   });
   a.n = countOf(attempts, 1, kEnergyPoints);
-  divide(a.s, a.n, a.norm);
   divide(a.p, a.n, a.norm);
+  divide(a.s, a.n, a.norm);
 }
 
 void CKAVOLDView::ReadAngleFile() {

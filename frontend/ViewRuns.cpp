@@ -112,13 +112,18 @@ void CKAVOLDView::NoteProgramEnd(const winlayer::ProgramEnd& e) {
   m_failedResults = e.failed() ? m_failedResults | files : m_failedResults & ~files;
 }
 
+std::array<CGraphDlg*, 4> CKAVOLDView::GraphDialogs() {
+  return {&m_AbsorptionDlg, &m_ReflectivityDlg, &m_HfiGraphDlg, &m_DepthProfileDlg};
+}
+
 // A program started without waiting that failed is reported once it has
 // ended, and its start is undone; its results are not read before its show
-// button is pressed.
+// button is pressed, and what a graph read of them while it ran is dropped.
 void CKAVOLDView::ReportEndWithoutWait(const winlayer::ProgramEnd& e) {
   const std::optional<RunMarks> before = std::exchange(m_beforeStart, std::nullopt);
   NoteProgramEnd(e);
   if (!e.failed()) return;
+  for (CGraphDlg* d : GraphDialogs()) d->ForgetRunOf(ResultsWrittenBy(e.name));
   if (before) {
     PutBackRunMarks(*before);
     Invalidate();
@@ -195,6 +200,7 @@ void CKAVOLDView::StartWithoutWait(const char* program, const RunMarks& before) 
   if (winlayer::WinExec(program, winlayer::SW_SHOW) >= kStarted) {
     m_beforeStart = before;
     m_beforeStart->files = ResultsWrittenBy(program);
+    for (CGraphDlg* d : GraphDialogs()) d->NoteStart();
   } else
     PutBackRunMarks(before);
 }

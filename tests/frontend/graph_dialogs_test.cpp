@@ -3,17 +3,27 @@
 // messages of missing files (once, however often they repaint), "INMOD.RES"
 // and the scales of the right click.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
+#include <tuple>
 
 #include "frontend/Globals.hpp"
+#include "frontend/ParamFiles.hpp"
 #include "frontend/resource.hpp"
 #include "kavold_fixture.hpp"
+#include "programtest.hpp"
 
 namespace {
 
 using namespace kavoldtest;
+
+// A line of a current curve: its ends and colour.
+using Stroke = std::tuple<int, int, int, int, COLORREF>;
 
 class GraphDialogs : public KavoldApp {
  protected:
@@ -39,6 +49,10 @@ class GraphDialogs : public KavoldApp {
           texts.push_back(op.text.str());
           writtenAt[op.text.str()] = CPoint(op.x0, op.y0);
         }
+        thick.clear();  // the current curves are drawn twice as wide as the rest
+        for (const auto& op : log.of(hooks::DrawOp::Kind::Line))
+          if (op.penWidth == 2) thick.emplace_back(op.x0, op.y0, op.x1, op.y1, op.colour);
+        if (i == 0) thickFirst = thick;
       }
       image = *hooks::loadPng((dir.path() / "graph.png").string());
       if (rightClick) hooks::clickWindow(d.dialog(), CPoint(100, 100), true);
@@ -73,8 +87,23 @@ class GraphDialogs : public KavoldApp {
       }
     return 2 * light > size.cx * size.cy;
   }
+  // Whether the plot says that its result files come from a failed run.
+  bool notesAFailedRun() const { return wrote(kFailedRunNote[0]) && wrote(kFailedRunNote[1]); }
+  // The energy (mm/s, its size) at the highest point of the current curve
+  // of colour c in the absorption graph, X from -Emodmax to Emodmax.
+  float peakEnergy(COLORREF c) const {
+    int x = -1, y = 1 << 20;
+    for (const auto& [x0, y0, x1, y1, colour] : thick) {
+      if (colour != c) continue;
+      if (y0 < y) std::tie(x, y) = std::tie(x0, y0);
+      if (y1 < y) std::tie(x, y) = std::tie(x1, y1);
+    }
+    const float Emax = globals().Emodmax;
+    return std::fabs(-Emax + 2 * Emax * static_cast<float>(x - 45) / static_cast<float>(image.width - 65));
+  }
   std::vector<UINT> shown;
   std::vector<std::string> texts;
+  std::vector<Stroke> thick, thickFirst;  // of the second painting, and of the first
   std::map<std::string, CPoint> writtenAt;
   hooks::Image image;
   bool rightClick = false;
@@ -120,9 +149,9 @@ TEST_F(GraphDialogs, EnergyGraphsDrawTheCurrentSpectraOverTheReferences) {
   EXPECT_EQ(shown.back(), CAbsorptionDlg::IDD);
   EXPECT_TRUE(wrote("s-polarization") && wrote("p-polarization"));
   EXPECT_EQ(view->m_AbsorptionDlg.m_n, 3);  // as many lines as the reference holds
-  const COLORREF sColour = RGB(0, 0, 255), pColour = RGB(255, 0, 0);
-  EXPECT_TRUE(near(45 + 185, 262 - 121, sColour));  // s, column 2: 1.0 / 2 at E = 0
-  EXPECT_TRUE(near(45 + 185, 262 - 48, pColour));   // p, column 3: 0.4 / 2
+  const COLORREF sColour = RGB(255, 0, 0), pColour = RGB(0, 0, 255);
+  EXPECT_TRUE(near(45 + 185, 262 - 121, pColour));  // p, column 2: 1.0 / 2 at E = 0
+  EXPECT_TRUE(near(45 + 185, 262 - 48, sColour));   // s, column 3: 0.4 / 2
   // The legend names each column beside a line of its colour, and only that.
   EXPECT_TRUE(beside("s-polarization").count(sColour) && !beside("s-polarization").count(pColour));
   EXPECT_TRUE(beside("p-polarization").count(pColour) && !beside("p-polarization").count(sColour));
@@ -206,6 +235,109 @@ TEST_F(GraphDialogs, ModelGraphsDrawTheBandsWriteInmodAndKeepTheirScales) {
   EXPECT_EQ(image.width, (295 * 3 + 1) / 2);
   EXPECT_EQ(image.pixel(2, 2), RGB(200, 200, 255));
   EXPECT_TRUE(readable("Depth (nm)", 443 / 2 - 20, (140 * 13 + 4) / 8 - 15));
+}
+
+// The real time-spectra program on the shipped fit, whose field lies in the
+// surface across the beam.  There the p absorption (column 2, blue) holds
+// only the Delta m = 0 lines (3.0 mm/s) and the s absorption (column 3, red)
+// only the |Delta m| = 1 lines (5.2 and 0.8 mm/s); the legend names each
+// beside its colour.  Then a run that fails after writing its result files
+// (the film changed to 20 T and 120 A, its fitted model not writable), and a
+// fit started without waiting that fails the same way: no graph reads their
+// files; each keeps what it drew before and says why inside its plot.  The
+// next run with the cause removed is drawn without a word.
+TEST_F(GraphDialogs, AFailedRunsResultFilesAreNotDrawn) {
+  SetProgramFolder(NRS_BIN_DIR);
+  nrstest::copyExample(dir, "fe57-fit");
+  view->OnGetPreviousSettings();
+  const std::string script = dir.read("next.INP");
+  dir.write("next.INP", NextWithoutVariationsText());
+  view->OnRunTimeSpectra();
+  ASSERT_EQ(globals().runTime, 1);
+
+  view->OnAbsorption();
+  const COLORREF sColour = RGB(255, 0, 0), pColour = RGB(0, 0, 255);
+  EXPECT_NEAR(peakEnergy(pColour), 3.0f, 0.15f);
+  EXPECT_NEAR(peakEnergy(sColour), 5.2f, 0.15f);
+  EXPECT_TRUE(beside("s-polarization").count(sColour) && !beside("s-polarization").count(pColour));
+  EXPECT_TRUE(beside("p-polarization").count(pColour) && !beside("p-polarization").count(sColour));
+  const AbsorptionReference& a = globals().absorption;
+  const auto peakOf = [&](const float* y) { return std::fabs(a.E[std::max_element(y, y + a.n) - y]); };
+  EXPECT_NEAR(peakOf(a.p), 3.0f, 0.05f);
+  EXPECT_NEAR(peakOf(a.s), 5.2f, 0.05f);
+
+  struct Graph {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Graph graphs[] = {{"Absorption", [this] { view->OnAbsorption(); }},
+                          {"Reflectivity", [this] { view->OnReflectivity(); }},
+                          {"HFI graph", [this] { view->OnHfiGraph(); }},
+                          {"El density", [this] { view->OnElDensity(); }}};
+  // Each graph as it is opened: what it draws of the current curves, and
+  // whether it says that they are kept from before a failed run.
+  std::map<std::string, std::vector<Stroke>> drawn;
+  const auto expectEachGraph = [&](bool kept, const std::string& when) {
+    for (const Graph& g : graphs) {
+      boxes.boxes.clear();
+      g.open();
+      EXPECT_TRUE(messages().empty()) << g.name << when;
+      EXPECT_EQ(notesAFailedRun(), kept) << g.name << when;
+      EXPECT_FALSE(thick.empty()) << g.name << when;
+      EXPECT_EQ(thick == drawn[g.name], kept) << g.name << when;
+      drawn[g.name] = thick;
+    }
+  };
+  expectEachGraph(false, ", first run");
+
+  std::string model = dir.read("Fe57start.inf");
+  model.replace(model.find("   4   32.5000"), 14, "   4   20.0000");
+  model.replace(model.find(" 1   160.0000"), 13, " 1   120.0000");
+  dir.write("Fe57start.inf", model);
+  const auto failNext = [&] {
+    std::filesystem::remove_all(dir.path() / "LAYSPC.RES");
+    std::filesystem::create_directory(dir.path() / "LAYSPC.RES");
+  };
+  failNext();
+  view->OnRunTimeSpectra();
+  ASSERT_EQ(std::string(messages().at(0)).substr(0, 37), "ZEPRIN.exe stopped with exit status 2");
+  expectEachGraph(true, ", failed run");
+  std::filesystem::remove(dir.path() / "LAYSPC.RES");
+  view->OnRunTimeSpectra();
+  expectEachGraph(false, ", the cause removed");
+
+  dir.write("next.INP", script);
+  failNext();
+  view->OnFitTimeSpectra();
+  while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(std::string(messages().at(0)).substr(0, 37), "ZEPRIN.exe stopped with exit status 2");
+  expectEachGraph(true, ", failed fit");
+  std::filesystem::create_directory(dir.path() / "saved");
+  for (const char* name : {"E_spcN.res", "BUFFEN1.RES", "BUFFEN2.RES", "MODELN.RES", "EL_mod.RES"})
+    std::filesystem::copy_file(dir.path() / name, dir.path() / "saved" / name);
+
+  // "Clean previous result" clears the mark.  A fit started without waiting
+  // writes its files, and the graph opened while it runs draws them as its
+  // progress; it then fails between two paintings: the second draws no
+  // current curve and says why.
+  program("ZEPRIN", "cp saved/* .; touch written\nwhile [ ! -e go ]; do sleep 0.02; done\nexit 1\n");
+  betweenPaintings = [&] {
+    dir.write("go", "");
+    while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  for (const Graph& g : graphs) {
+    view->OnCleanPreviousResult();
+    std::filesystem::remove(dir.path() / "go");
+    std::filesystem::remove(dir.path() / "written");
+    view->OnFitTimeSpectra();
+    while (!dir.exists("written")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    boxes.boxes.clear();
+    g.open();
+    EXPECT_EQ(messages(), std::vector<CString>{"ZEPRIN.exe stopped with exit status 1 and wrote nothing."}) << g.name;
+    EXPECT_FALSE(thickFirst.empty()) << g.name;
+    EXPECT_TRUE(thick.empty()) << g.name;
+    EXPECT_TRUE(notesAFailedRun()) << g.name;
+  }
 }
 
 }  // namespace

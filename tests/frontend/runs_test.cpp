@@ -85,21 +85,42 @@ class Runs : public KavoldApp {
   }
   // A run that fails after writing result files unlike those on show: the
   // show button then keeps the curves, merits and model names of the run
-  // before it, and says why.  The view is compared as drawn (the drawing
+  // before it, and says why.  With the cause removed, the next run (of the
+  // same program, or `otherRun` with its show) is drawn without a word;
+  // after another program's run, the show of the failed reflectivity run
+  // still keeps its curves.  The view is compared as drawn (the drawing
   // stores counts of 0 as 0.5 on a logarithmic scale).
-  void expectAFailedRunKeepsTheView(const std::function<void()>& run, const std::function<void()>& show,
-                                    const std::string& failure) {
+  struct FailedRun {
+    std::function<void()> run, show;
+    std::string failure;
+    std::function<void()> removeCause;
+    std::function<void()> otherRun = nullptr, otherShow = nullptr;
+  };
+  void expectAFailedRunKeepsTheView(const FailedRun& f) {
     hooks::processEvents();
     const auto before = std::make_unique<Shown>(*view);
     boxes.boxes.clear();
-    run();
-    show();
+    f.run();
+    f.show();
     hooks::processEvents();
-    ASSERT_EQ(messages().size(), 2u) << failure;
-    EXPECT_EQ(std::string(messages()[0]).substr(0, failure.size()), failure);
+    ASSERT_EQ(messages().size(), 2u) << f.failure;
+    EXPECT_EQ(std::string(messages()[0]).substr(0, f.failure.size()), f.failure);
     EXPECT_EQ(messages()[1], kKeptAfterFailedRun);
-    EXPECT_TRUE(*before == Shown(*view)) << failure;
+    EXPECT_TRUE(*before == Shown(*view)) << f.failure;
+
+    f.removeCause();
+    boxes.boxes.clear();
+    (f.otherRun ? f.otherRun : f.run)();
+    (f.otherShow ? f.otherShow : f.show)();
+    hooks::processEvents();
+    EXPECT_TRUE(messages().empty()) << f.failure << ", then: " << messages().front();
+    EXPECT_FALSE(*before == Shown(*view)) << f.failure;
+    if (!f.otherRun) return;
+    f.show();
+    EXPECT_EQ(messages(), std::vector<CString>{kKeptAfterFailedRun});
+    EXPECT_EQ(std::memcmp(&before->refl, &view->m_refl, sizeof before->refl), 0) << f.failure;
   }
+  void removeTheFolder() { fs::remove(dir.path() / "LAYSPC.RES"); }
   // A shipped example as a new user first sees it: drawn on the axes of
   // its own "AXISF.INP", with a labelled Y scale and an X range that holds
   // every point, from `first` to `last`.
@@ -154,7 +175,7 @@ TEST_F(Runs, TimeSpectraRunProtectsTheScriptDeletesOldResultsAndReadsTheNewOnes)
   EXPECT_EQ(g.reflectivity.n, 3);
   EXPECT_EQ(g.absorption.n, 4);
   EXPECT_FLOAT_EQ(g.absorption.norm, 0.8f);
-  EXPECT_FLOAT_EQ(g.absorption.s[1], 1.0f);
+  EXPECT_EQ((std::vector<float>{g.absorption.p[1], g.absorption.s[1]}), (std::vector<float>{1, 0.125f}));  // columns 2 and 3
   EXPECT_EQ(g.elProfile.n, 3);
   EXPECT_FLOAT_EQ(g.elProfile.re[0], 0.5f);  // divided by the largest real part
   EXPECT_EQ(g.hfiProfile.n, 2);
@@ -441,19 +462,17 @@ TEST_F(Runs, RealZeprinFitsTheShippedExampleWhenYesIsMarked) {
   const std::string script = dir.read("next.INP");
   dir.write("next.INP", NextWithoutVariationsText());
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunTimeSpectra(); }, [this] { view->OnShowTimeSpectra(); },
-                               "ZEPRIN.exe stopped with exit status 2");
-  fs::remove(dir.path() / "LAYSPC.RES");
-  view->OnRunTimeSpectra();  // the starting model computed
+  const auto show = [this] { view->OnShowTimeSpectra(); };
+  expectAFailedRunKeepsTheView({[this] { view->OnRunTimeSpectra(); }, show, "ZEPRIN.exe stopped with exit status 2",
+                                [this] { removeTheFolder(); }});  // then the starting model computed
   dir.write("next.INP", script);
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView(
-      [this] {
-        view->OnFitTimeSpectra();
-        while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      },
-      [this] { view->OnShowTimeSpectra(); }, "ZEPRIN.exe stopped with exit status 2");
-  EXPECT_EQ(counters(), 2000);
+  const auto fit = [this] {
+    view->OnFitTimeSpectra();
+    while (DeliverEndedPrograms()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  expectAFailedRunKeepsTheView({fit, show, "ZEPRIN.exe stopped with exit status 2", [this] { removeTheFolder(); }});
+  EXPECT_EQ(counters(), 3000);
 }
 
 float largest(const std::vector<std::vector<float>>& rows, int column) {
@@ -529,8 +548,8 @@ TEST_P(RealMolvecRuns, ComputesThenFitsTheShippedCurves) {
 
   markYes = false;
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunDelayed(); }, [this] { view->OnShowDelayed(); },
-                               "MOLVEC.exe stopped with exit status 2");
+  expectAFailedRunKeepsTheView({[this] { view->OnRunDelayed(); }, [this] { view->OnShowDelayed(); },
+                                "MOLVEC.exe stopped with exit status 2", [this] { removeTheFolder(); }});
 }
 
 // A multilayer without nuclear part: "MOLVEC.INP" holds the prompt section
@@ -554,8 +573,8 @@ TEST_F(RealRuns, QuastoComputesThenFitsTheShippedMultilayer) {
 
   markYes = false;
   cannotWriteTheFittedModel();
-  expectAFailedRunKeepsTheView([this] { view->OnRunPrompt(); }, [this] { view->OnShowPrompt(); },
-                               "QUASTO.exe stopped with exit status 2");
+  expectAFailedRunKeepsTheView({[this] { view->OnRunPrompt(); }, [this] { view->OnShowPrompt(); },
+                                "QUASTO.exe stopped with exit status 2", [this] { removeTheFolder(); }});
 }
 
 // The shipped "FilCEM.inp" is the front end's own layout.
@@ -583,11 +602,36 @@ TEST_F(RealRuns, BrinaxComputesThenFitsTheShippedCemsSpectrum) {
 
   // Without resonant nuclei the program writes a flat spectrum and fails.
   markYes = false;
-  std::string model = dir.read("Fe57start.inf");
-  model.replace(model.find("\n   1   1.00000"), 15, "\n   1   0.00000");  // multiplet 1 of layer 1
-  dir.write("Fe57start.inf", model);
-  expectAFailedRunKeepsTheView([this] { view->OnRunCems(); }, [this] { view->OnShowCems(); },
-                               "BRINAX.exe stopped with exit status 1");
+  const std::string model = dir.read("Fe57start.inf");
+  std::string flat = model;
+  flat.replace(flat.find("\n   1   1.00000"), 15, "\n   1   0.00000");  // multiplet 1 of layer 1
+  dir.write("Fe57start.inf", flat);
+  const auto runCems = [this] { view->OnRunCems(); };
+  const auto showCems = [this] { view->OnShowCems(); };
+  expectAFailedRunKeepsTheView({runCems, showCems, "BRINAX.exe stopped with exit status 1",
+                                [&] { dir.write("Fe57start.inf", model); }});
+
+  // The prompt curve of the same film, computed; then a thicker film whose
+  // fitted model cannot be written.  The good CEMS fit after it is drawn,
+  // and the prompt curve is still the one before.
+  for (const char* name : {"MOLVEC.INP", "fe57_delp.dat"})
+    fs::copy_file(nrstest::sourcePath(std::string("examples/fe57-delayed/") + name), dir.path() / name);
+  ASSERT_TRUE(view->ReadDelFile("CAN NOT FIND FILE: MOLVEC.INP"));
+  view->OnRunPrompt();
+  ASSERT_TRUE(messages().empty()) << messages().front();
+  std::string thick = model;
+  thick.replace(thick.find(" 1   100.0000"), 13, " 1   130.0000");
+  dir.write("Fe57start.inf", thick);
+  cannotWriteTheFittedModel();
+  expectAFailedRunKeepsTheView({[this] { view->OnRunPrompt(); }, [this] { view->OnShowPrompt(); },
+                                "QUASTO.exe stopped with exit status 2",
+                                [&] {
+                                  removeTheFolder();
+                                  dir.write("Fe57start.inf", model);
+                                  markYes = true;
+                                },
+                                runCems, showCems});
+  EXPECT_EQ(rowsOf("CEMfit.res", 4)[0][2], c.totcur[0]);
 }
 
 }  // namespace
