@@ -29,9 +29,12 @@ MeritForm meritForm(int JFIT);
 // whose term exceeds 2**24 times the terms of the counts below it taken
 // together, when those are at least half the compared counts, leaves them
 // below the 24 bits of single precision: beside it they vanish, and the
-// merit no longer depends on them.  For k > 0 the largest count of
-// E(1..N), by which the program scales the curve, is such a term even
-// outside the window.  `point` gives the number of an index of E in the file.
+// merit no longer depends on them.  The largest count of E(1..N), by which
+// the program divides the curve, is in no sum outside the window: that
+// division loses no relative precision until, divided by it, the compared
+// counts of half the window or more fall below the least normal
+// single-precision number, or their squares do where k is 2.  `point`
+// gives the number of an index of E in the file.
 std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, float floor, const MeritForm& form,
                           const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
 

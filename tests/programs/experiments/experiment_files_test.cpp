@@ -83,6 +83,12 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   const auto records149and150 = [](double v) { return setCounts("fe57_2.8mrad.dat", 1, 51.2, 52.09, v); };
   const auto delayed119 = [](double v) { return setCounts("fe57_delp.dat", 2, 4.449, 4.451, v); };
   const auto prompt3500 = [](double v) { return setCounts("ml_refl.dat", 1, 17.994, 17.996, v); };
+  // A prompt pulse at 0.841 ns, below the window, left at the end of the file.
+  const auto promptRecord = [](double v) {
+    return editRecords("fe57_2.8mrad.dat", [v](Records& r) { r.push_back({0.841, v}); });
+  };
+  const Edit equalWeights{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 0 \t JFIT"};
+  const Edit promptPower0{"MOLVEC.INP", " 1          JFITP", " 0          JFITP"};
   const auto channel200 = [](double v) { return editRecords("fe57_cems.dat", [v](Records& r) { r[199][0] = v; }); };
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", {{"fe57_2.8mrad.dat", "    160.453        23", "    160.453        -1"}},
@@ -127,8 +133,13 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       // Counts whose terms in the merit's sums (squared counts weighted
       // 1/count**p, and the weights) exceed 2**24 times those of half the
       // window or more: beside them the rest vanishes in single precision,
-      // and the merit no longer depends on it.  The largest count, to which
-      // the curve is scaled, counts even outside the window (point 3500).
+      // and the merit no longer depends on it.  The largest count, by which
+      // the curve is divided, is in no sum outside the window (point 3500 of
+      // ml_refl.dat, record 1 of fe57_delp.dat); it is refused only when the
+      // squares (k = 2) or the counts of half the window or more, divided
+      // by it, fall below the least normal single-precision number: in
+      // fe57_2.8mrad.dat the 93rd smallest compared count is 151, and
+      // 151 * 2**63 = 1.392729e21.
       {"ZEPRIN", "fe57-fit", {once}, "", record149(2.414e12), 0},
       {"ZEPRIN", "fe57-fit", {once},
        " count of the experiment file fe57_2.8mrad.dat (point 149) is too large for the merit (weights 1/count**1):"
@@ -143,9 +154,14 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"MOLVEC", "fe57-delayed", {once}, "", delayed119(4.449e13), 0},
       {"MOLVEC", "fe57-delayed", {once}, " delayed count of the experiment file fe57_delp.dat (point 119) is too large",
        delayed119(4.450e13)},
-      {"QUASTO", "fe-si-multilayer", {once}, "", prompt3500(8.141e15), 0},
-      {"QUASTO", "fe-si-multilayer", {once}, " prompt count of the experiment file ml_refl.dat (point 3500) is too large",
-       prompt3500(8.142e15)},
+      {"QUASTO", "fe-si-multilayer", {once}, "", prompt3500(1e30), 0},
+      {"MOLVEC", "fe57-delayed", {once, promptPower0}, "", setCounts("fe57_delp.dat", 1, 1.499, 1.501, 1e20), 0},
+      {"ZEPRIN", "fe57-fit", {once, equalWeights}, "", promptRecord(1.3927e21), 0},
+      {"ZEPRIN", "fe57-fit", {once, equalWeights},
+       " count of the experiment file fe57_2.8mrad.dat (point 200) is too large for the merit (equal weights): divided"
+       " by it, half or more of the squared counts between XEXP1 and XEXP2 fall below the least normal"
+       " single-precision number !",
+       promptRecord(1.3928e21)},
       {"BRINAX", "fe57-cems", {once}, "", channel200(1.1896e9), 0},
       {"BRINAX", "fe57-cems", {once}, "fe57_cems.dat (point 200) is too large for the merit (equal weights)",
        channel200(1.1897e9)},
@@ -229,16 +245,20 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
 // ns), a second file's times off in their last decimal, a second file that
 // ends below the comparison window or at its first time, 14.281 ns (its
 // missing points hold no count), values beyond the JEXPC channels of a CEMS
-// spectrum.  A time repeated inside the window is compared as any other
-// point; a spectrum whose merit has the weight 0 is not compared, and may be
-// flat.
+// spectrum.  A prompt pulse of 1e8 counts at 0.841 ns, below the window, in
+// both files divides the counts of both by the same count: the fits with
+// JFIT 0 and 11 end at the model of the files without it (151.8111 and
+// 151.9203 Angstrom), whose energy spectrum the last pass writes.  A time
+// repeated inside the window is compared as any other point; a spectrum
+// whose merit has the weight 0 is not compared, and may be flat.
 TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
-  // `file` as the runs on the example changed by each of `prepares` write it, and as the unchanged one does.
+  // `file` as the runs on the example changed by each of `prepares` write it, and as the unchanged one does;
+  // `edits` change every run.
   const auto unchanged = [](const char* program, const char* example, const char* file,
-                            const std::vector<Prepare>& prepares) {
+                            const std::vector<Prepare>& prepares, const std::vector<Edit>& edits = {}) {
     const auto run = [&](const Prepare& prepare) {
       nrstest::TempDir dir;
-      nrstest::copyExample(dir, example);
+      nrstest::copyExample(dir, example, edits);
       if (prepare) prepare(dir);
       EXPECT_EQ(nrstest::runProgram(program).status, 0) << program;
       return dir.read(file);
@@ -265,6 +285,11 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
             {unused, ending(196), ending(194), editRecords(spectra[0], [](Records& r) { r.push_back(r.back()); })});
   unchanged("BRINAX", "fe57-cems", "CEMfit.res",
             {editRecords("fe57_cems.dat", [](Records& r) { r.push_back({-5}); })});
+  const Prepare prompt = [&](const nrstest::TempDir& dir) {
+    for (const char* f : spectra) editRecords(f, [](Records& r) { r.push_back({0.841, 1e8}); })(dir);
+  };
+  for (const char* JFIT : {"\t 0 \t JFIT", "\t 11 \t JFIT"})
+    unchanged("ZEPRIN", "fe57-fit", "BUFFEN1.RES", {prompt}, {{"ZEPRIN.INP", "\t 1 \t JFIT", JFIT}});
 
   nrstest::TempDir dir;
   nrstest::copyExample(dir, "fe57-fit");
