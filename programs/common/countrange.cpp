@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -100,6 +101,16 @@ std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, f
   const int k = std::max(1, ks.empty() ? 0 : *std::max_element(ks.begin(), ks.end()));
   if (top != 0 && belowNormal(counts, std::log2(above(top)), k)) return tooFarBelowNormal(c, point(top), k, form);
   return {};
+}
+
+std::string frozenMerit(float EPS, int n, const ComparedCounts& c, int point) {
+  constexpr double kMet = 2;  // counts' worth the trial curve must meet
+  if (!(n * (1 - static_cast<double>(EPS) * EPS) < kMet)) return {};
+  char merit[32];
+  std::snprintf(merit, sizeof merit, "%.5f", static_cast<double>(EPS));
+  return tooFarStart(c, point, true, {false, 0, 3}) + "the scale search, which starts in units of it, ended with" +
+         " the theory meeting fewer than two of the " + windowCounts(c) + " (merit " + merit +
+         ", of at most 1): the merit no longer follows them !";
 }
 
 std::string refusedComparison(numlib::Span1<const float> E, int N, int J1, int J2, float floor,

@@ -38,6 +38,17 @@ MeritForm meritForm(int JFIT);
 std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, float floor, const MeritForm& form,
                           const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
 
+// Why the merit EPS that the scale search left under criterion 3 no longer
+// follows the n counts of its window, or an empty text.  Each point adds
+// the square of (E - Y)/(E + Y): 0 where the trial curve Y meets the count
+// E, near 1 where it lies far from it, whatever the count.  A scale alone
+// makes a curve meet one count; terms adding up to more than n - 2 (EPS
+// above sqrt(1 - 2/n)) leave the curve meeting fewer than two, and the
+// merit tells nothing of the rest.  The search starts in units of the
+// curve's largest count, at `point`: far above the others, it holds the
+// search on itself or leaves every trial curve far above them.
+std::string frozenMerit(float EPS, int n, const ComparedCounts& c, int point);
+
 // The refusal of a compared curve, or an empty text: first its comparison
 // window (refusedWindow, where the scale search compares every count), then
 // the range of its counts (refusedCounts).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
     return editRecords("fe57_2.8mrad.dat", [v](Records& r) { r.push_back({0.841, v}); });
   };
   const Edit equalWeights{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 0 \t JFIT"};
+  const Edit criterion3{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 13 \t JFIT"};
   const Edit promptPower0{"MOLVEC.INP", " 1          JFITP", " 0          JFITP"};
   const auto channel200 = [](double v) { return editRecords("fe57_cems.dat", [v](Records& r) { r[199][0] = v; }); };
   const Case cases[] = {
@@ -162,6 +164,21 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
        " by it, half or more of the squared counts between XEXP1 and XEXP2 fall below the least normal"
        " single-precision number !",
        promptRecord(1.3928e21)},
+      // Criterion 3 of the scale search (JFIT 13) starts with the theory at 1
+      // to 5 times the largest count: one far above the others holds the
+      // search on itself (record 149), or one below the window leaves the
+      // first grid far above every compared count (record 200).  A merit
+      // whose trial curve meets fewer than two counts no longer follows
+      // them.
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "", record149(2.633e7), 0},
+      {"ZEPRIN", "fe57-fit", {once, criterion3},
+       " count of the experiment file fe57_2.8mrad.dat (point 149) is too large for the merit (relative differences):"
+       " the scale search, which starts in units of it, ended with the theory meeting fewer than two of the counts"
+       " between XEXP1 and XEXP2 (merit 0.99739, of at most 1): the merit no longer follows them !",
+       record149(2.634e7)},
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "", promptRecord(4.382e8), 0},
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "fe57_2.8mrad.dat (point 200) is too large for the merit (relative",
+       promptRecord(4.383e8)},
       {"BRINAX", "fe57-cems", {once}, "", channel200(1.1896e9), 0},
       {"BRINAX", "fe57-cems", {once}, "fe57_cems.dat (point 200) is too large for the merit (equal weights)",
        channel200(1.1897e9)},
@@ -304,6 +321,44 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
   ASSERT_NE(twice, lines.end());
   EXPECT_NE(twice->find("    100.808     264.0"), std::string::npos) << *twice;
   for (const auto& row : zeprintest::columns(dir.read("BUFFTN2.RES"))) EXPECT_EQ(row[1], 100.0);
+}
+
+// Under criterion 3 of the scale search (merit kind 13) each curve's search
+// in MOLVEC goes on from its own scale: the prompt search, started from the
+// delayed curve's, would stay on a count of 1e12 (line 120 of the file)
+// with every other count far below the trial curve; the delayed search,
+// started from the prompt curve's, likewise.  The merit of the fit then
+// follows the counts: doubling every second other count changes it.
+TEST(ExperimentFiles, ScaleSearchMeritFollowsTheCounts) {
+  struct Case {
+    const char* what;
+    Edit merit;          // the curve's merit kind 13
+    std::size_t column;  // of the curve in the file, and of its merit in RESULTI.res plus 1
+  };
+  const Case cases[] = {
+      {"prompt", {"MOLVEC.INP", " 1          JFITP", " 13         JFITP"}, 1},
+      {"delayed", {"MOLVEC.INP", " 1          JFITD", " 13         JFITD"}, 2},
+  };
+  constexpr std::size_t kLine120 = 119;  // record 0 holds the number of points
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&](bool reshaped) {
+      nrstest::TempDir dir;
+      nrstest::copyExample(dir, "fe57-delayed", {c.merit});
+      editRecords("fe57_delp.dat", [&](Records& r) {
+        r[kLine120][c.column] = 1e12;
+        for (std::size_t i = 1; reshaped && i < r.size(); i += 2)
+          if (i != kLine120) r[i][c.column] *= 2;
+      })(dir);
+      const auto r = nrstest::runProgram("MOLVEC");
+      EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
+      const Records merits = zeprintest::columns(dir.read("RESULTI.res"));
+      return merits.empty() ? 1.0 : merits[0][c.column - 1];
+    };
+    const double merit = run(false), reshaped = run(true);
+    EXPECT_LT(merit, 0.5);  // the search reached the curve: far from the 1 of no count met
+    EXPECT_GT(std::abs(reshaped - merit), 1e-3 * merit) << merit;
+  }
 }
 
 // A beam divergence too small for the grid's step (its width squared is 0
