@@ -150,6 +150,10 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit", {once}, "", record149(1.099e-8), 0},
       {"ZEPRIN", "fe57-fit", {once}, "fe57_2.8mrad.dat (point 149) is too small for the merit (weights 1/count**1)",
        record149(1.098e-8)},
+      // Half the window's 186 counts (records 9 to 101) at 1e15: the other
+      // half vanishes beside them.
+      {"ZEPRIN", "fe57-fit", {once}, "fe57_2.8mrad.dat (point 101) is too large for the merit (weights 1/count**1)",
+       setCounts("fe57_2.8mrad.dat", 1, 92.4, 169.7, 1e15)},
       {"ZEPRIN", "fe57-fit", {once, scalbg}, "", records149and150(1.006e8), 0},
       {"ZEPRIN", "fe57-fit", {once, scalbg}, "fe57_2.8mrad.dat (point 150) is too large for the merit (sums of squared",
        records149and150(1.007e8)},
