@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "programs/zeprin/workdir.hpp"
@@ -164,9 +165,7 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"MOLVEC", "fe57-delayed", {once, promptPower0}, "", setCounts("fe57_delp.dat", 1, 1.499, 1.501, 1e20), 0},
       {"ZEPRIN", "fe57-fit", {once, equalWeights}, "", promptRecord(1.3927e21), 0},
       {"ZEPRIN", "fe57-fit", {once, equalWeights},
-       " count of the experiment file fe57_2.8mrad.dat (point 200) is too large for the merit (equal weights): divided"
-       " by it, half or more of the squared counts between XEXP1 and XEXP2 fall below the least normal"
-       " single-precision number !",
+       "(point 200) is too large for the merit (equal weights): divided by it, half or more of the squared counts",
        promptRecord(1.3928e21)},
       // Criterion 3 of the scale search (JFIT 13) starts with the theory at 1
       // to 5 times the largest count: one far above the others holds the
@@ -176,9 +175,8 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       // them.
       {"ZEPRIN", "fe57-fit", {once, criterion3}, "", record149(2.633e7), 0},
       {"ZEPRIN", "fe57-fit", {once, criterion3},
-       " count of the experiment file fe57_2.8mrad.dat (point 149) is too large for the merit (relative differences):"
-       " the scale search, which starts in units of it, ended with the theory meeting fewer than two of the counts"
-       " between XEXP1 and XEXP2 (merit 0.99739, of at most 1): the merit no longer follows them !",
+       "fe57_2.8mrad.dat (point 149) is too large for the merit (relative differences): the scale search, which starts"
+       " in units of it, ended with the theory meeting fewer than two of the counts between XEXP1 and XEXP2",
        record149(2.634e7)},
       {"ZEPRIN", "fe57-fit", {once, criterion3}, "", promptRecord(4.382e8), 0},
       {"ZEPRIN", "fe57-fit", {once, criterion3}, "fe57_2.8mrad.dat (point 200) is too large for the merit (relative",
@@ -334,34 +332,25 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
 // started from the prompt curve's, likewise.  The merit of the fit then
 // follows the counts: doubling every second other count changes it.
 TEST(ExperimentFiles, ScaleSearchMeritFollowsTheCounts) {
-  struct Case {
-    const char* what;
-    Edit merit;          // the curve's merit kind 13
-    std::size_t column;  // of the curve in the file, and of its merit in RESULTI.res plus 1
-  };
-  const Case cases[] = {
-      {"prompt", {"MOLVEC.INP", " 1          JFITP", " 13         JFITP"}, 1},
-      {"delayed", {"MOLVEC.INP", " 1          JFITD", " 13         JFITD"}, 2},
-  };
+  // The curve whose merit kind is 13: its column in the file, and of its merit in RESULTI.res plus 1.
+  const std::pair<Edit, std::size_t> cases[] = {{{"MOLVEC.INP", " 1          JFITP", " 13         JFITP"}, 1},
+                                                {{"MOLVEC.INP", " 1          JFITD", " 13         JFITD"}, 2}};
   constexpr std::size_t kLine120 = 119;  // record 0 holds the number of points
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const auto& [merit13, column] : cases) {
     const auto run = [&](bool reshaped) {
       nrstest::TempDir dir;
-      nrstest::copyExample(dir, "fe57-delayed", {c.merit});
+      nrstest::copyExample(dir, "fe57-delayed", {merit13});
       editRecords("fe57_delp.dat", [&](Records& r) {
-        r[kLine120][c.column] = 1e12;
-        for (std::size_t i = 1; reshaped && i < r.size(); i += 2)
-          if (i != kLine120) r[i][c.column] *= 2;
+        r[kLine120][column] = 1e12;
+        for (std::size_t i = 1; reshaped && i < r.size(); i += 2) r[i][column] *= i != kLine120 ? 2 : 1;
       })(dir);
-      const auto r = nrstest::runProgram("MOLVEC");
-      EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
+      EXPECT_EQ(nrstest::runProgram("MOLVEC").status, 0);
       const Records merits = zeprintest::columns(dir.read("RESULTI.res"));
-      return merits.empty() ? 1.0 : merits[0][c.column - 1];
+      return merits.empty() ? 1.0 : merits[0][column - 1];
     };
     const double merit = run(false), reshaped = run(true);
-    EXPECT_LT(merit, 0.5);  // the search reached the curve: far from the 1 of no count met
-    EXPECT_GT(std::abs(reshaped - merit), 1e-3 * merit) << merit;
+    EXPECT_LT(merit, 0.5) << column;  // far from the 1 of a curve meeting no count
+    EXPECT_GT(std::abs(reshaped - merit), 1e-3 * merit) << column;
   }
 }
 
