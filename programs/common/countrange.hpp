@@ -29,11 +29,25 @@ MeritForm meritForm(int JFIT);
 // whose term exceeds 2**24 times the terms of the counts below it taken
 // together, when those are at least half the compared counts, leaves them
 // below the 24 bits of single precision: beside it they vanish, and the
-// merit no longer depends on them.  For k > 0 the largest count of
-// E(1..N), by which the program scales the curve, is such a term even
-// outside the window.  `point` gives the number of an index of E in the file.
+// merit no longer depends on them.  The largest count of E(1..N), by which
+// the program divides the curve, is in no sum outside the window: that
+// division loses no relative precision until, divided by it, the compared
+// counts of half the window or more fall below the least normal
+// single-precision number, or their squares do where k is 2.  `point`
+// gives the number of an index of E in the file.
 std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, float floor, const MeritForm& form,
                           const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
+
+// Why the merit EPS that the scale search left under criterion 3 no longer
+// follows the n counts of its window, or an empty text.  Each point adds
+// the square of (E - Y)/(E + Y): 0 where the trial curve Y meets the count
+// E, near 1 where it lies far from it, whatever the count.  A scale alone
+// makes a curve meet one count; terms adding up to more than n - 2 (EPS
+// above sqrt(1 - 2/n)) leave the curve meeting fewer than two, and the
+// merit tells nothing of the rest.  The search starts in units of the
+// curve's largest count, at `point`: far above the others, it holds the
+// search on itself or leaves every trial curve far above them.
+std::string frozenMerit(float EPS, int n, const ComparedCounts& c, int point);
 
 // The refusal of a compared curve, or an empty text: first its comparison
 // window (refusedWindow, where the scale search compares every count), then

@@ -59,13 +59,15 @@ struct AngleCurves {
   Arr1<double, JE> spectrum1;       // time spectrum of the first angle
 };
 
-// The experiment, the comparison window and the fit of scale and
-// background, which carries over from curve to curve and pass to pass.
+// The experiment, the comparison window and the fits of scale and
+// background, each curve's own carried over from pass to pass: the scale
+// search of one curve, from the scale of the other, would start at a level
+// unrelated to its counts.
 struct Comparison {
   common::ReflExperiment x;
   float YPMAX = 0, YDMAX = 0;
   int JZ1D = 1, JZ2D = 0;
-  common::ScaleFit fit;
+  common::ScaleFit promptFit, delayedFit;
   Arr1<float, kMaxAngles> theory;
   float EPSSP = 0, EPSSD = 0, EPSSS = 0;
 };

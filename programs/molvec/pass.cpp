@@ -66,6 +66,7 @@ struct CurveRole {
   float EMAX;                   // its largest count
   int JFIT;
   float EPFIN;
+  common::ScaleFit& fit;  // the curve's own, from its previous fit
   std::string_view file, format;
 };
 
@@ -80,8 +81,9 @@ float compareCurve(MolvecData& d, const CurveRole& r) {
   common::theoryAtExperiment(a.UT, r.curve, n, c.x, c.theory);
   const int JEXP = c.x.JEXP;
   const float EPS =
-      common::fitScale(r.measured, c.theory, JEXP, c.JZ1D, c.JZ2D, r.JFIT, d.par.AF, r.EMAX, r.EPFIN, c.fit);
-  for (int i = 1; i <= JEXP; ++i) c.theory(i) = c.fit.scale * c.theory(i) + c.fit.background;
+      common::fitScale(r.measured, c.theory, JEXP, c.JZ1D, c.JZ2D, r.JFIT, d.par.AF, r.EMAX, r.EPFIN, r.fit);
+  r.fit.first = false;
+  for (int i = 1; i <= JEXP; ++i) c.theory(i) = r.fit.scale * c.theory(i) + r.fit.background;
   fio::Unit u(8);
   u.openNew(r.file);
   for (int i = 1; i <= JEXP; ++i) u.write(r.format, c.x.XE(i), r.EMAX * r.measured(i), r.EMAX * c.theory(i));
@@ -113,10 +115,10 @@ float CMPCURV(MolvecData& d, fio::Unit& result) {
   }
   Comparison& c = d.cmp;
   const common::DelayedSettings& g = d.del;
-  c.EPSSP = compareCurve(d, {a.YRELAY, c.x.YEXPP, c.YPMAX, d.prm.JFITP, d.prm.EPFINP, "PROMP2.res", "(F11.3, 2F18.6)"});
-  // The delayed fit goes on from the scale the prompt fit found.
-  c.fit.first = false;
-  c.EPSSD = compareCurve(d, {a.SUMT, c.x.YEXPD, c.YDMAX, g.JFITD, g.EPFIND, "DELAY2.res", "(F11.3, 2F16.6)"});
+  c.EPSSP = compareCurve(
+      d, {a.YRELAY, c.x.YEXPP, c.YPMAX, d.prm.JFITP, d.prm.EPFINP, c.promptFit, "PROMP2.res", "(F11.3, 2F18.6)"});
+  c.EPSSD = compareCurve(
+      d, {a.SUMT, c.x.YEXPD, c.YDMAX, g.JFITD, g.EPFIND, c.delayedFit, "DELAY2.res", "(F11.3, 2F16.6)"});
   c.EPSSS = g.FJEPP * c.EPSSP + g.FJEPD * c.EPSSD;
   d.log.write("('   EPSSP,EPSSD,EPSSS = ', 3F15.8)", c.EPSSP, c.EPSSD, c.EPSSS);
   result.write("(3F15.8)", common::meritOut(c.EPSSP), common::meritOut(c.EPSSD), common::meritOut(c.EPSSS));

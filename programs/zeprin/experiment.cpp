@@ -156,12 +156,11 @@ void RDEXPER(fio::Unit& log, const ExperimentList& e, const common::CalcParams& 
     if (j > 1 && j <= NSPC) checkTimes(name, records, e, x);
     // Without a weight a file's merit does not count, but an empty window
     // leaves nothing to compare whatever the weights.
-    // The stretch is scaled by its largest count; its point i is record
-    // kExpSlots + 2 - JZ - i of the file.
+    // The stretch is scaled by its largest count.
     if (j <= NSPC && (p.weight(j) != 0 || x.JZ2 < x.JZ1)) {
       const std::string text =
           common::refusedComparison(stretch, x.MEXP, x.JZ1, x.JZ2, 0.0f, common::meritForm(p.JFIT),
-                                    {name, "count", "XEXP1", "XEXP2"}, [&](int i) { return kExpSlots + 2 - x.JZ - i; });
+                                    {name, "count", "XEXP1", "XEXP2"}, [&](int i) { return recordOf(x, i); });
       if (!text.empty()) common::hardStop(text);
     }
     float ymin = 0;

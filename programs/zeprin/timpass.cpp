@@ -11,6 +11,8 @@
 
 #include "numlib/fits.hpp"
 #include "numlib/interp.hpp"
+#include "programs/common/countrange.hpp"
+#include "programs/common/hardstop.hpp"
 #include "programs/common/newstep.hpp"
 #include "programs/zeprin/zeprin.hpp"
 
@@ -138,6 +140,22 @@ void theoryAtComparedTimes(ZeprinData& d) {
     for (int i = 1; i <= M; ++i) p.Y(i) /= ymax;
 }
 
+// A spectrum whose merit counts, compared under criterion 3 (JFIT 13), ends
+// the run when the search left a merit that no longer follows its counts.
+void refuseFrozenMerit(ZeprinData& d, int j, float EPSS) {
+  const common::MeritForm form = common::meritForm(d.par.JFIT);
+  if (form.linfit || form.criterion != 3 || d.par.weight(j) == 0) return;
+  const TimeExperiment& x = d.exper;
+  int top = 1;  // the largest count, 1 in units of itself
+  for (int i = 2; i <= x.MEXP; ++i)
+    if (x.YEXP(i, j) > x.YEXP(top, j)) top = i;
+  const std::string text = common::frozenMerit(EPSS, x.JZ2 - x.JZ1 + 1,
+                                               {d.expList.name[j - 1], "count", "XEXP1", "XEXP2"}, recordOf(x, top));
+  if (text.empty()) return;
+  d.log.print(text);
+  common::hardStop(text);
+}
+
 // Scale (and background) of the theory to the experiment of angle j; returns
 // the merit EPSS.
 float compare(ZeprinData& d, int j) {
@@ -158,6 +176,7 @@ float compare(ZeprinData& d, int j) {
     float DB = par.AF / x.YEXPM(j);  // background step in normalised counts
     numlib::SCALBG(E, d.work.Y.span(), x.MEXP, x.JZ1, x.JZ2, s.DS(j), DB, s.AMAX(j), s.AFON, par.EPFIN, EPSS,
                    par.JFIT - 10);
+    refuseFrozenMerit(d, j, EPSS);
   }
   return EPSS;
 }

@@ -72,6 +72,10 @@ struct TimeExperiment {
   Arr2<float, kMaxCompared, common::kMaxSpectra> YEXP;  // counts / YEXPM
 };
 
+// The record of the experiment file that holds compared point i: record m
+// is read into slot kExpSlots + 1 - m.
+inline int recordOf(const TimeExperiment& x, int i) { return kExpSlots + 2 - x.JZ - i; }
+
 // Scale of theory to experiment, per angle, kept from pass to pass: the scale
 // search of a later pass starts from the scale found before.
 struct ScaleSearch {

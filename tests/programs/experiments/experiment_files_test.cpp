@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "programs/zeprin/workdir.hpp"
@@ -83,6 +85,13 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
   const auto records149and150 = [](double v) { return setCounts("fe57_2.8mrad.dat", 1, 51.2, 52.09, v); };
   const auto delayed119 = [](double v) { return setCounts("fe57_delp.dat", 2, 4.449, 4.451, v); };
   const auto prompt3500 = [](double v) { return setCounts("ml_refl.dat", 1, 17.994, 17.996, v); };
+  // A prompt pulse at 0.841 ns, below the window, left at the end of the file.
+  const auto promptRecord = [](double v) {
+    return editRecords("fe57_2.8mrad.dat", [v](Records& r) { r.push_back({0.841, v}); });
+  };
+  const Edit equalWeights{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 0 \t JFIT"};
+  const Edit criterion3{"ZEPRIN.INP", "\t 1 \t JFIT", "\t 13 \t JFIT"};
+  const Edit promptPower0{"MOLVEC.INP", " 1          JFITP", " 0          JFITP"};
   const auto channel200 = [](double v) { return editRecords("fe57_cems.dat", [v](Records& r) { r[199][0] = v; }); };
   const Case cases[] = {
       {"ZEPRIN", "fe57-fit", {{"fe57_2.8mrad.dat", "    160.453        23", "    160.453        -1"}},
@@ -127,8 +136,13 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       // Counts whose terms in the merit's sums (squared counts weighted
       // 1/count**p, and the weights) exceed 2**24 times those of half the
       // window or more: beside them the rest vanishes in single precision,
-      // and the merit no longer depends on it.  The largest count, to which
-      // the curve is scaled, counts even outside the window (point 3500).
+      // and the merit no longer depends on it.  The largest count, by which
+      // the curve is divided, is in no sum outside the window (point 3500 of
+      // ml_refl.dat, record 1 of fe57_delp.dat); it is refused only when the
+      // squares (k = 2) or the counts of half the window or more, divided
+      // by it, fall below the least normal single-precision number: in
+      // fe57_2.8mrad.dat the 93rd smallest compared count is 151, and
+      // 151 * 2**63 = 1.392729e21.
       {"ZEPRIN", "fe57-fit", {once}, "", record149(2.414e12), 0},
       {"ZEPRIN", "fe57-fit", {once},
        " count of the experiment file fe57_2.8mrad.dat (point 149) is too large for the merit (weights 1/count**1):"
@@ -137,15 +151,36 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit", {once}, "", record149(1.099e-8), 0},
       {"ZEPRIN", "fe57-fit", {once}, "fe57_2.8mrad.dat (point 149) is too small for the merit (weights 1/count**1)",
        record149(1.098e-8)},
+      // Half the window's 186 counts (records 9 to 101) at 1e15: the other
+      // half vanishes beside them.
+      {"ZEPRIN", "fe57-fit", {once}, "fe57_2.8mrad.dat (point 101) is too large for the merit (weights 1/count**1)",
+       setCounts("fe57_2.8mrad.dat", 1, 92.4, 169.7, 1e15)},
       {"ZEPRIN", "fe57-fit", {once, scalbg}, "", records149and150(1.006e8), 0},
       {"ZEPRIN", "fe57-fit", {once, scalbg}, "fe57_2.8mrad.dat (point 150) is too large for the merit (sums of squared",
        records149and150(1.007e8)},
       {"MOLVEC", "fe57-delayed", {once}, "", delayed119(4.449e13), 0},
       {"MOLVEC", "fe57-delayed", {once}, " delayed count of the experiment file fe57_delp.dat (point 119) is too large",
        delayed119(4.450e13)},
-      {"QUASTO", "fe-si-multilayer", {once}, "", prompt3500(8.141e15), 0},
-      {"QUASTO", "fe-si-multilayer", {once}, " prompt count of the experiment file ml_refl.dat (point 3500) is too large",
-       prompt3500(8.142e15)},
+      {"QUASTO", "fe-si-multilayer", {once}, "", prompt3500(1e30), 0},
+      {"MOLVEC", "fe57-delayed", {once, promptPower0}, "", setCounts("fe57_delp.dat", 1, 1.499, 1.501, 1e20), 0},
+      {"ZEPRIN", "fe57-fit", {once, equalWeights}, "", promptRecord(1.3927e21), 0},
+      {"ZEPRIN", "fe57-fit", {once, equalWeights},
+       "(point 200) is too large for the merit (equal weights): divided by it, half or more of the squared counts",
+       promptRecord(1.3928e21)},
+      // Criterion 3 of the scale search (JFIT 13) starts with the theory at 1
+      // to 5 times the largest count: one far above the others holds the
+      // search on itself (record 149), or one below the window leaves the
+      // first grid far above every compared count (record 200).  A merit
+      // whose trial curve meets fewer than two counts no longer follows
+      // them.
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "", record149(2.633e7), 0},
+      {"ZEPRIN", "fe57-fit", {once, criterion3},
+       "fe57_2.8mrad.dat (point 149) is too large for the merit (relative differences): the scale search, which starts"
+       " in units of it, ended with the theory meeting fewer than two of the counts between XEXP1 and XEXP2",
+       record149(2.634e7)},
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "", promptRecord(4.382e8), 0},
+      {"ZEPRIN", "fe57-fit", {once, criterion3}, "fe57_2.8mrad.dat (point 200) is too large for the merit (relative",
+       promptRecord(4.383e8)},
       {"BRINAX", "fe57-cems", {once}, "", channel200(1.1896e9), 0},
       {"BRINAX", "fe57-cems", {once}, "fe57_cems.dat (point 200) is too large for the merit (equal weights)",
        channel200(1.1897e9)},
@@ -233,16 +268,20 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
 // ns), a second file's times off in their last decimal, a second file that
 // ends below the comparison window or at its first time, 14.281 ns (its
 // missing points hold no count), values beyond the JEXPC channels of a CEMS
-// spectrum.  A time repeated inside the window is compared as any other
-// point; a spectrum whose merit has the weight 0 is not compared, and may be
-// flat.
+// spectrum.  A prompt pulse of 1e8 counts at 0.841 ns, below the window, in
+// both files divides the counts of both by the same count: the fits with
+// JFIT 0 and 11 end at the model of the files without it (151.8111 and
+// 151.9203 Angstrom), whose energy spectrum the last pass writes.  A time
+// repeated inside the window is compared as any other point; a spectrum
+// whose merit has the weight 0 is not compared, and may be flat.
 TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
-  // `file` as the runs on the example changed by each of `prepares` write it, and as the unchanged one does.
+  // `file` as the runs on the example changed by each of `prepares` write it, and as the unchanged one does;
+  // `edits` change every run.
   const auto unchanged = [](const char* program, const char* example, const char* file,
-                            const std::vector<Prepare>& prepares) {
+                            const std::vector<Prepare>& prepares, const std::vector<Edit>& edits = {}) {
     const auto run = [&](const Prepare& prepare) {
       nrstest::TempDir dir;
-      nrstest::copyExample(dir, example);
+      nrstest::copyExample(dir, example, edits);
       if (prepare) prepare(dir);
       EXPECT_EQ(nrstest::runProgram(program).status, 0) << program;
       return dir.read(file);
@@ -269,6 +308,11 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
             {unused, ending(196), ending(194), editRecords(spectra[0], [](Records& r) { r.push_back(r.back()); })});
   unchanged("BRINAX", "fe57-cems", "CEMfit.res",
             {editRecords("fe57_cems.dat", [](Records& r) { r.push_back({-5}); })});
+  const Prepare prompt = [&](const nrstest::TempDir& dir) {
+    for (const char* f : spectra) editRecords(f, [](Records& r) { r.push_back({0.841, 1e8}); })(dir);
+  };
+  for (const char* JFIT : {"\t 0 \t JFIT", "\t 11 \t JFIT"})
+    unchanged("ZEPRIN", "fe57-fit", "BUFFEN1.RES", {prompt}, {{"ZEPRIN.INP", "\t 1 \t JFIT", JFIT}});
 
   nrstest::TempDir dir;
   nrstest::copyExample(dir, "fe57-fit");
@@ -283,6 +327,35 @@ TEST(ExperimentFiles, RecordsOutsideTheFitAreRead) {
   ASSERT_NE(twice, lines.end());
   EXPECT_NE(twice->find("    100.808     264.0"), std::string::npos) << *twice;
   for (const auto& row : zeprintest::columns(dir.read("BUFFTN2.RES"))) EXPECT_EQ(row[1], 100.0);
+}
+
+// Under criterion 3 of the scale search (merit kind 13) each curve's search
+// in MOLVEC goes on from its own scale: the prompt search, started from the
+// delayed curve's, would stay on a count of 1e12 (line 120 of the file)
+// with every other count far below the trial curve; the delayed search,
+// started from the prompt curve's, likewise.  The merit of the fit then
+// follows the counts: doubling every second other count changes it.
+TEST(ExperimentFiles, ScaleSearchMeritFollowsTheCounts) {
+  // The curve whose merit kind is 13: its column in the file, and of its merit in RESULTI.res plus 1.
+  const std::pair<Edit, std::size_t> cases[] = {{{"MOLVEC.INP", " 1          JFITP", " 13         JFITP"}, 1},
+                                                {{"MOLVEC.INP", " 1          JFITD", " 13         JFITD"}, 2}};
+  constexpr std::size_t kLine120 = 119;  // record 0 holds the number of points
+  for (const auto& [merit13, column] : cases) {
+    const auto run = [&](bool reshaped) {
+      nrstest::TempDir dir;
+      nrstest::copyExample(dir, "fe57-delayed", {merit13});
+      editRecords("fe57_delp.dat", [&](Records& r) {
+        r[kLine120][column] = 1e12;
+        for (std::size_t i = 1; reshaped && i < r.size(); i += 2) r[i][column] *= i != kLine120 ? 2 : 1;
+      })(dir);
+      EXPECT_EQ(nrstest::runProgram("MOLVEC").status, 0);
+      const Records merits = zeprintest::columns(dir.read("RESULTI.res"));
+      return merits.empty() ? 1.0 : merits[0][column - 1];
+    };
+    const double merit = run(false), reshaped = run(true);
+    EXPECT_LT(merit, 0.5) << column;  // far from the 1 of a curve meeting no count
+    EXPECT_GT(std::abs(reshaped - merit), 1e-3 * merit) << column;
+  }
 }
 
 // A beam divergence too small for the grid's step (its width squared is 0

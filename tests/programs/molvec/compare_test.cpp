@@ -11,11 +11,11 @@ namespace {
 
 using numlib::Arr1;
 
-// Merit kinds 10 and above: one grid search of the scale serves both curves
-// in turn.  Only the first search of the run starts afresh; each later one,
-// the delayed search of the same pass and the prompt search of the next,
-// goes on from the state of the search before it.
-TEST(MolvecCompare, DelayedSearchGoesOnFromThePromptSearch) {
+// Merit kinds 10 and above: each curve has its own grid search of the
+// scale.  The first search of each curve starts afresh; each later one goes
+// on from the state its own curve's search left in the pass before, not
+// from the other curve's.
+TEST(MolvecCompare, EachCurveSearchGoesOnFromItsOwn) {
   constexpr int n = 60, JFITP = 13, JFITD = 12;
   constexpr float AF = 2, EPFINP = 1e-4f, EPFIND = 1e-3f;
   nrstest::TempDir dir;
@@ -43,15 +43,15 @@ TEST(MolvecCompare, DelayedSearchGoesOnFromThePromptSearch) {
     m.x.YEXPP(i) = static_cast<float>(0.5 * Tp(i) * (1 + 0.02 * std::sin(3.0 * i)));
     m.x.YEXPD(i) = static_cast<float>(0.8 * Td(i) * (1 + 0.03 * std::cos(2.0 * i)) + 0.05);
   }
-  common::ScaleFit f;  // the state one search hands to the next
+  common::ScaleFit fp, fd;  // the state each curve's search hands to its next
   fio::Unit result(1);
   for (int pass = 1; pass <= 2; ++pass) {
     result.openNew("RESULTI.res");
     molvec::CMPCURV(*d, result);
     result.close();
-    EXPECT_EQ(m.EPSSP, common::fitScale(m.x.YEXPP, Tp, n, m.JZ1D, m.JZ2D, JFITP, AF, m.YPMAX, EPFINP, f)) << pass;
-    f.first = false;
-    EXPECT_EQ(m.EPSSD, common::fitScale(m.x.YEXPD, Td, n, m.JZ1D, m.JZ2D, JFITD, AF, m.YDMAX, EPFIND, f)) << pass;
+    EXPECT_EQ(m.EPSSP, common::fitScale(m.x.YEXPP, Tp, n, m.JZ1D, m.JZ2D, JFITP, AF, m.YPMAX, EPFINP, fp)) << pass;
+    EXPECT_EQ(m.EPSSD, common::fitScale(m.x.YEXPD, Td, n, m.JZ1D, m.JZ2D, JFITD, AF, m.YDMAX, EPFIND, fd)) << pass;
+    fp.first = fd.first = false;
   }
   d->log.close();
 }
