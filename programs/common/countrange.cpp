@@ -103,9 +103,18 @@ std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, f
   return {};
 }
 
-std::string frozenMerit(float EPS, int n, const ComparedCounts& c, int point) {
-  constexpr double kMet = 2;  // counts' worth the trial curve must meet
+std::string frozenMerit(numlib::Span1<const float> E, int J1, int J2, float EPS, const ComparedCounts& c, int point) {
+  constexpr double kMet = 2;      // counts' worth the trial curve must meet
+  constexpr float kFar = 1e-3f;  // below this share of the largest count a count is far below it
+  const int n = J2 - J1 + 1;
   if (!(n * (1 - static_cast<double>(EPS) * EPS) < kMet)) return {};
+  int compared = 0, far = 0;
+  for (int j = J1; j <= J2; ++j)
+    if (E(j) > 0) {
+      ++compared;
+      if (E(j) < kFar) ++far;
+    }
+  if (compared == 0 || 2 * far < compared) return {};
   char merit[32];
   std::snprintf(merit, sizeof merit, "%.5f", static_cast<double>(EPS));
   return tooFarStart(c, point, true, {false, 0, 3}) + "the scale search, which starts in units of it, ended with" +

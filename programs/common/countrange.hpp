@@ -39,15 +39,18 @@ std::string refusedCounts(numlib::Span1<const float> E, int N, int J1, int J2, f
                           const ComparedCounts& c, const std::function<int(int)>& point = [](int i) { return i; });
 
 // Why the merit EPS that the scale search left under criterion 3 no longer
-// follows the n counts of its window, or an empty text.  Each point adds
-// the square of (E - Y)/(E + Y): 0 where the trial curve Y meets the count
-// E, near 1 where it lies far from it, whatever the count.  A scale alone
-// makes a curve meet one count; terms adding up to more than n - 2 (EPS
-// above sqrt(1 - 2/n)) leave the curve meeting fewer than two, and the
+// follows the counts E(J1..J2) of its window, taken in units of the curve's
+// largest count, or an empty text.  Each point adds the square of
+// (E - Y)/(E + Y): 0 where the trial curve Y meets the count E, near 1 where
+// it lies far from it, whatever the count.  A scale alone makes a curve meet
+// one count; terms adding up to more than n - 2 (EPS above sqrt(1 - 2/n), n
+// the points of the window) leave the curve meeting fewer than two, and the
 // merit tells nothing of the rest.  The search starts in units of the
-// curve's largest count, at `point`: far above the others, it holds the
-// search on itself or leaves every trial curve far above them.
-std::string frozenMerit(float EPS, int n, const ComparedCounts& c, int point);
+// largest count, at `point`: when half or more of the compared counts above
+// 0 lie below a thousandth of it, it holds the search on itself or leaves
+// every trial curve far above them.  A merit stuck for another reason (a
+// theory of 0 over the window, a window of 0s) is the fit's to judge.
+std::string frozenMerit(numlib::Span1<const float> E, int J1, int J2, float EPS, const ComparedCounts& c, int point);
 
 // The refusal of a compared curve, or an empty text: first its comparison
 // window (refusedWindow, where the scale search compares every count), then

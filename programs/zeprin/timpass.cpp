@@ -149,7 +149,7 @@ void refuseFrozenMerit(ZeprinData& d, int j, float EPSS) {
   int top = 1;  // the largest count, 1 in units of itself
   for (int i = 2; i <= x.MEXP; ++i)
     if (x.YEXP(i, j) > x.YEXP(top, j)) top = i;
-  const std::string text = common::frozenMerit(EPSS, x.JZ2 - x.JZ1 + 1,
+  const std::string text = common::frozenMerit(x.YEXP.col(j), x.JZ1, x.JZ2, EPSS,
                                                {d.expList.name[j - 1], "count", "XEXP1", "XEXP2"}, recordOf(x, top));
   if (text.empty()) return;
   d.log.print(text);

@@ -181,6 +181,9 @@ TEST(ExperimentFiles, MeaninglessFitsEndWithStatusOne) {
       {"ZEPRIN", "fe57-fit", {once, criterion3}, "", promptRecord(4.382e8), 0},
       {"ZEPRIN", "fe57-fit", {once, criterion3}, "fe57_2.8mrad.dat (point 200) is too large for the merit (relative",
        promptRecord(4.383e8)},
+      // A film of 0 Angstrom has no theory to scale: the merit is 1 whatever
+      // the counts, with no count far above the others, and a fit goes on.
+      {"ZEPRIN", "fe57-fit", {once, criterion3, {"Fe57start.inf", " 1   160.0000", " 1     0.0000"}}, "", nullptr, 0},
       {"BRINAX", "fe57-cems", {once}, "", channel200(1.1896e9), 0},
       {"BRINAX", "fe57-cems", {once}, "fe57_cems.dat (point 200) is too large for the merit (equal weights)",
        channel200(1.1897e9)},
